@@ -1,0 +1,83 @@
+// The application object: initialises the platform, creates forms from their
+// stored descriptions, runs the event loop until the main form closes.
+#pragma once
+
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "gui/backend.h"
+#include "gui/form.h"
+
+namespace gui {
+
+class TApplication {
+ public:
+  explicit TApplication(std::unique_ptr<Backend> backend);
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+  TApplication(TApplication&&) = delete;
+  TApplication& operator=(TApplication&&) = delete;
+  ~TApplication();
+
+  void Initialize();
+
+  // Creates a form of class T from its stored description. `reference`
+  // names the new window before its construction runs. The first form
+  // created is the main form and gets its native window at once. A missing
+  // or malformed description stops start-up with a message.
+  template <class T>
+  void CreateForm(T*& reference);
+
+  // Shows the main form and processes events until Terminate.
+  void Run();
+  void Terminate();
+
+  [[nodiscard]] TForm* MainForm() const { return main_form_; }
+  [[nodiscard]] bool Terminated() const { return terminated_; }
+  [[nodiscard]] Backend& GetBackend() const { return *backend_; }
+
+  // Reports a start-up failure on standard error and, where a display
+  // exists, in a message dialog; then ends the process with exit code 1.
+  [[noreturn]] void FailStartup(const std::string& message);
+
+ private:
+  // Reads the class's description into the form; the form is dropped
+  // whole, with nothing created natively, if that fails.
+  void AdoptForm(std::unique_ptr<TForm> form, const FormClass& form_class);
+
+  std::unique_ptr<Backend> backend_;
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm* main_form_ = nullptr;
+  bool initialized_ = false;
+  bool terminated_ = false;
+  bool running_ = false;
+};
+
+// The one application object, made before main runs.
+extern TApplication* Application;
+
+// While true, creating a form class without a stored description is an
+// error instead of yielding an empty window.
+extern bool RequireDerivedFormResource;
+
+template <class T>
+void TApplication::CreateForm(T*& reference) {
+  static_assert(std::is_base_of_v<TForm, T>);
+  void* memory = ::operator new(sizeof(T));
+  reference = static_cast<T*>(memory);
+  T* form = nullptr;
+  try {
+    form = new (memory) T();
+  } catch (...) {
+    reference = nullptr;
+    ::operator delete(memory);
+    throw;
+  }
+  AdoptForm(std::unique_ptr<TForm>(form), T::ClassInfo());
+}
+
+}  // namespace gui

@@ -1,0 +1,42 @@
+// A value that tells its owner when it is assigned, so `Button2->Top = J`
+// moves the native control at once while reading stays a plain value.
+#pragma once
+
+#include <utility>
+
+namespace gui {
+
+template <class T, class Owner>
+class Property {
+ public:
+  using Notify = void (Owner::*)();
+
+  Property(Owner& owner, Notify changed, T initial = T{})
+      : owner_(&owner), changed_(changed), value_(std::move(initial)) {}
+  Property(const Property&) = delete;
+  Property& operator=(const Property&) = delete;
+  Property(Property&&) = delete;
+  Property& operator=(Property&&) = delete;
+  ~Property() = default;
+
+  // Every assignment notifies, equal value or not: assigning is the request
+  // to move, and a native move to the same place is harmless.
+  Property& operator=(T value) {
+    value_ = std::move(value);
+    (owner_->*changed_)();
+    return *this;
+  }
+
+  operator const T&() const { return value_; }  // NOLINT(google-explicit-constructor)
+  [[nodiscard]] const T& Get() const { return value_; }
+
+  // For the owner: changes the value without the notification.
+  void SetQuietly(T value) { value_ = std::move(value); }
+
+ private:
+  Owner* owner_;
+  Notify changed_;
+  T value_;
+};
+
+}  // namespace gui

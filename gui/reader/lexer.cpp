@@ -1,0 +1,204 @@
+// Tokens of a description: identifiers, integers, 'quoted strings' and : = .
+#include "gui/reader/lexer.h"
+
+#include <limits>
+
+#include "gui/text.h"
+
+namespace gui {
+
+namespace {
+
+constexpr bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsIdentPart(char c) { return IsIdentStart(c) || IsDigit(c); }
+
+std::string Shown(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 0x20 || byte >= 0x7F) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return std::string("byte 0x") + kHex[byte >> 4U] + kHex[byte & 0xFU];
+  }
+  return std::string("'") + c + "'";
+}
+
+}  // namespace
+
+std::string Describe(const Token& token) {
+  switch (token.kind) {
+    case Token::Kind::End:
+      return "end of description";
+    case Token::Kind::Identifier:
+      return "'" + token.text + "'";
+    case Token::Kind::Integer:
+      return "integer " + std::to_string(token.integer);
+    case Token::Kind::String:
+      return "string '" + token.text + "'";
+    case Token::Kind::Colon:
+      return "':'";
+    case Token::Kind::Equals:
+      return "'='";
+    case Token::Kind::Dot:
+      return "'.'";
+  }
+  return "token";
+}
+
+Lexer::Lexer(std::string_view text) : text_(text) {
+  // A byte-order mark is not part of the description.
+  if (text_.starts_with("\xEF\xBB\xBF")) {
+    offset_ = 3;
+  }
+}
+
+Expected<bool> Lexer::CheckText(std::string_view text) {
+  const auto bad = FindInvalidUtf8(text);
+  if (!bad) {
+    return true;
+  }
+  SourcePosition position;
+  for (std::size_t i = 0; i < *bad; ++i) {
+    if (text[i] == '\n') {
+      ++position.line;
+      position.column = 1;
+    } else if (StartsCodePoint(text[i])) {
+      ++position.column;
+    }
+  }
+  if (text.starts_with("\xEF\xBB\xBF") && position.line == 1) {
+    --position.column;
+  }
+  return ReadError{position, "invalid UTF-8 (" + Shown(text[*bad]) + "); expected UTF-8 text"};
+}
+
+char Lexer::Peek(std::size_t ahead) const {
+  const std::size_t at = offset_ + ahead;
+  return at < text_.size() ? text_[at] : '\0';
+}
+
+void Lexer::Advance() {
+  if (offset_ >= text_.size()) {
+    return;
+  }
+  const char c = text_[offset_++];
+  if (c == '\n') {
+    ++position_.line;
+    position_.column = 1;
+  } else if (StartsCodePoint(c)) {
+    ++position_.column;
+  }
+}
+
+void Lexer::SkipSpace() {
+  while (offset_ < text_.size()) {
+    const char c = text_[offset_];
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+      return;
+    }
+    Advance();
+  }
+}
+
+Expected<Token> Lexer::Next() {
+  SkipSpace();
+  Token token;
+  token.position = position_;
+  if (offset_ >= text_.size()) {
+    return token;
+  }
+  const char c = Peek();
+  if (IsIdentStart(c)) {
+    const std::size_t start = offset_;
+    while (IsIdentPart(Peek())) {
+      Advance();
+    }
+    token.kind = Token::Kind::Identifier;
+    token.text = std::string(text_.substr(start, offset_ - start));
+    return token;
+  }
+  if (IsDigit(c)) {
+    return ReadInteger(false, position_);
+  }
+  if (c == '-' && IsDigit(Peek(1))) {
+    const SourcePosition start = position_;
+    Advance();
+    return ReadInteger(true, start);
+  }
+  if (c == '\'') {
+    return ReadString();
+  }
+  const std::size_t start = offset_;
+  Advance();
+  switch (c) {
+    case ':':
+      token.kind = Token::Kind::Colon;
+      return token;
+    case '=':
+      token.kind = Token::Kind::Equals;
+      return token;
+    case '.':
+      token.kind = Token::Kind::Dot;
+      return token;
+    default:
+      break;
+  }
+  std::string found = Shown(c);
+  if (static_cast<unsigned char>(c) >= 0x80) {
+    while (offset_ < text_.size() && !StartsCodePoint(text_[offset_])) {
+      ++offset_;
+    }
+    found = "'" + std::string(text_.substr(start, offset_ - start)) + "'";
+  }
+  return ReadError{token.position,
+                   "unexpected " + found + "; expected a name, a number, a string, ':', '=' or '.'"};
+}
+
+Expected<Token> Lexer::ReadInteger(bool negative, SourcePosition start) {
+  // Accumulate the magnitude; -2147483648 is the one value whose magnitude
+  // does not fit a positive int32.
+  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  std::int64_t magnitude = 0;
+  bool overflow = false;
+  while (IsDigit(Peek())) {
+    magnitude = magnitude * 10 + (Peek() - '0');
+    if (magnitude > kLimit) {
+      overflow = true;
+      magnitude = kLimit + 1;
+    }
+    Advance();
+  }
+  if (IsIdentPart(Peek())) {
+    return ReadError{position_, "unexpected " + Shown(Peek()) + " in a number; expected a digit"};
+  }
+  if (overflow || (!negative && magnitude == kLimit)) {
+    return ReadError{start, "integer out of range; expected a value from -2147483648 to 2147483647"};
+  }
+  Token token;
+  token.kind = Token::Kind::Integer;
+  token.position = start;
+  token.integer = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  return token;
+}
+
+Expected<Token> Lexer::ReadString() {
+  Token token;
+  token.kind = Token::Kind::String;
+  token.position = position_;
+  Advance();  // opening quote
+  while (true) {
+    const char c = Peek();
+    if (offset_ >= text_.size() || c == '\n' || c == '\r') {
+      return ReadError{token.position, "unterminated string; expected a closing quote before the end of the line"};
+    }
+    Advance();
+    if (c == '\'') {
+      if (Peek() != '\'') {
+        return token;
+      }
+      Advance();  // '' stands for one quote
+    }
+    token.text.push_back(c);
+  }
+}
+
+}  // namespace gui

@@ -1,0 +1,222 @@
+// Applies a parsed description to a form through the class and property
+// tables, checking every name and value against them.
+#include <string>
+#include <vector>
+
+#include "gui/control.h"
+#include "gui/reader/parser.h"
+#include "gui/reader/reader.h"
+#include "gui/reader/registry.h"
+#include "gui/text.h"
+
+namespace gui {
+
+namespace {
+
+using MaybeError = std::optional<ReadError>;
+
+template <class Range, class Name>
+std::string JoinNames(const Range& items, Name name) {
+  std::string joined;
+  for (const auto& item : items) {
+    if (!joined.empty()) {
+      joined += ", ";
+    }
+    joined += name(item);
+  }
+  return joined;
+}
+
+std::string Found(const ValueNode& value) {
+  switch (value.kind) {
+    case ValueNode::Kind::Integer:
+      return "integer " + std::to_string(value.integer);
+    case ValueNode::Kind::String:
+      return "string '" + value.text + "'";
+    case ValueNode::Kind::Identifier:
+      return "'" + value.text + "'";
+  }
+  return "value";
+}
+
+class Loader {
+ public:
+  Loader(TForm& form, const FormClass& form_class) : form_(form), class_(form_class) {}
+
+  MaybeError Apply(const ObjectNode& root) {
+    if (!EqualsIgnoreCase(root.class_name, class_.name)) {
+      return ReadError{root.class_position,
+                       "expected an object of class " + std::string(class_.name) + ", found '" + root.class_name + "'"};
+    }
+    form_.Name = root.name;
+    names_.push_back({root.name, root.position});
+    if (auto error = ApplyProperties(root, FormProperties(), form_)) {
+      return error;
+    }
+    for (const ObjectNode& child : root.children) {
+      if (auto error = AddControl(child)) {
+        return error;
+      }
+    }
+    return BindFields(root);
+  }
+
+ private:
+  struct Named {
+    std::string name;
+    SourcePosition position;
+  };
+
+  MaybeError AddControl(const ObjectNode& node) {
+    const ClassDef* def = FindControlClass(node.class_name);
+    if (def == nullptr) {
+      return ReadError{node.class_position,
+                       "unknown class '" + node.class_name + "'; expected " +
+                           JoinNames(ControlClasses(), [](const ClassDef& c) { return std::string(c.name); })};
+    }
+    for (const Named& seen : names_) {
+      if (EqualsIgnoreCase(seen.name, node.name)) {
+        return ReadError{node.position, "duplicate name '" + node.name + "' (first on line " +
+                                            std::to_string(seen.position.line) + "); expected a name of its own"};
+      }
+    }
+    names_.push_back({node.name, node.position});
+    if (!node.children.empty()) {
+      return ReadError{node.children.front().position,
+                       std::string(def->name) + " '" + node.name + "' cannot hold controls; expected 'end'"};
+    }
+    auto control = def->create();
+    control->Name = node.name;
+    if (auto error = ApplyProperties(node, def->properties, *control)) {
+      return error;
+    }
+    form_.AddControl(std::move(control));
+    return std::nullopt;
+  }
+
+  MaybeError ApplyProperties(const ObjectNode& node, std::span<const PropertyDef> properties, TComponent& target) {
+    std::vector<const PropertyNode*> seen;
+    for (const PropertyNode& property : node.properties) {
+      const PropertyDef* def = FindProperty(properties, property.name);
+      if (def == nullptr) {
+        return ReadError{property.position,
+                         "unknown property '" + property.name + "' of " + node.class_name + " '" + node.name +
+                             "'; expected one of " +
+                             JoinNames(properties, [](const PropertyDef& p) { return std::string(p.name); })};
+      }
+      for (const PropertyNode* earlier : seen) {
+        if (EqualsIgnoreCase(earlier->name, property.name)) {
+          return ReadError{property.position, "property '" + property.name + "' set twice (first on line " +
+                                                  std::to_string(earlier->position.line) + "); expected it once"};
+        }
+      }
+      seen.push_back(&property);
+      AppliedValue value;
+      if (auto error = Check(*def, property, value)) {
+        return error;
+      }
+      def->apply(target, value);
+    }
+    return std::nullopt;
+  }
+
+  MaybeError Check(const PropertyDef& def, const PropertyNode& property, AppliedValue& out) const {
+    const ValueNode& value = property.value;
+    const auto mismatch = [&](const std::string& expected) {
+      return ReadError{value.position, "expected " + expected + " for '" + property.name + "', found " + Found(value)};
+    };
+    const bool identifier = value.kind == ValueNode::Kind::Identifier;
+    switch (def.type) {
+      case ValueType::Integer:
+        if (value.kind != ValueNode::Kind::Integer) {
+          return mismatch("an integer");
+        }
+        out.integer = value.integer;
+        return std::nullopt;
+      case ValueType::String:
+        if (value.kind != ValueNode::Kind::String) {
+          return mismatch("a quoted string");
+        }
+        out.text = value.text;
+        return std::nullopt;
+      case ValueType::Boolean:
+        if (identifier && (EqualsIgnoreCase(value.text, "True") || EqualsIgnoreCase(value.text, "False"))) {
+          out.integer = EqualsIgnoreCase(value.text, "True") ? 1 : 0;
+          return std::nullopt;
+        }
+        return mismatch("True or False");
+      case ValueType::Enum:
+        if (identifier) {
+          for (const EnumName& name : def.names) {
+            if (EqualsIgnoreCase(name.name, value.text)) {
+              out.integer = name.value;
+              return std::nullopt;
+            }
+          }
+        }
+        return mismatch("one of " + JoinNames(def.names, [](const EnumName& e) { return std::string(e.name); }));
+      case ValueType::Event:
+        if (identifier) {
+          for (const HandlerInfo& handler : class_.handlers) {
+            if (EqualsIgnoreCase(handler.name, value.text)) {
+              out.event = TNotifyEvent{&form_, handler.invoke};
+              return std::nullopt;
+            }
+          }
+        }
+        if (identifier) {
+          return ReadError{value.position,
+                           "unknown handler '" + value.text + "' for '" + property.name + "'; expected one of " +
+                               JoinNames(class_.handlers, [](const HandlerInfo& h) { return std::string(h.name); })};
+        }
+        return mismatch("a handler name of " + std::string(class_.name));
+    }
+    return mismatch("a value");
+  }
+
+  // Every control reference of the class must name a control of its class.
+  MaybeError BindFields(const ObjectNode& root) {
+    for (const FieldInfo& field : class_.fields) {
+      TControl* match = nullptr;
+      std::size_t index = 0;
+      for (std::size_t i = 0; i < form_.Controls().size(); ++i) {
+        if (EqualsIgnoreCase(form_.Controls()[i]->Name, field.name)) {
+          match = form_.Controls()[i].get();
+          index = i;
+        }
+      }
+      if (match == nullptr) {
+        return ReadError{root.position, "no control named '" + std::string(field.name) + "' in '" + root.name +
+                                            "'; expected an object " + std::string(field.name) + ": " +
+                                            std::string(field.class_name)};
+      }
+      if (match->ClassName() != field.class_name) {
+        return ReadError{root.children[index].class_position,
+                         "expected class " + std::string(field.class_name) + " for '" + std::string(field.name) +
+                             "', found '" + std::string(match->ClassName()) + "'"};
+      }
+      field.assign(form_, match);
+    }
+    return std::nullopt;
+  }
+
+  TForm& form_;
+  const FormClass& class_;
+  std::vector<Named> names_;
+};
+
+}  // namespace
+
+std::optional<ReadError> ApplyDescription(const ObjectNode& root, TForm& form, const FormClass& form_class) {
+  return Loader(form, form_class).Apply(root);
+}
+
+std::optional<ReadError> ReadDescription(std::string_view text, TForm& form, const FormClass& form_class) {
+  auto tree = ParseDescription(text);
+  if (!tree) {
+    return tree.Error();
+  }
+  return ApplyDescription(tree.Value(), form, form_class);
+}
+
+}  // namespace gui

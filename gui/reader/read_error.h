@@ -1,0 +1,26 @@
+// A reader failure: where it went wrong and what was expected there.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace gui {
+
+struct SourcePosition {
+  std::int32_t line = 1;    // 1-based
+  std::int32_t column = 1;  // 1-based, in characters
+};
+
+struct ReadError {
+  SourcePosition position;
+  std::string message;
+
+  // "TFORM1:12:5: message"
+  [[nodiscard]] std::string Format(std::string_view source) const {
+    return std::string(source) + ":" + std::to_string(position.line) + ":" +
+           std::to_string(position.column) + ": " + message;
+  }
+};
+
+}  // namespace gui
