@@ -12,8 +12,7 @@
 namespace gui {
 
 namespace {
-std::unique_ptr<TApplication> g_default_application =
-    std::make_unique<TApplication>(MakeBackend());
+std::unique_ptr<TApplication> g_default_application = std::make_unique<TApplication>(MakeBackend());
 }  // namespace
 
 TApplication* Application = g_default_application.get();

@@ -11,9 +11,7 @@ class TButton : public TControl {
  public:
   static constexpr std::string_view kClassName = "TButton";
 
-  TButton() : TControl(ControlKind::Button) {
-    TabStop = true;
-  }
+  TButton() : TControl(ControlKind::Button) { TabStop = true; }
   [[nodiscard]] std::string_view ClassName() const override { return kClassName; }
 };
 

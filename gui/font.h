@@ -15,11 +15,21 @@ class TFont {
 
   [[nodiscard]] const FontSpec& Spec() const { return spec_; }
 
-  void SetName(std::string name) { Update([&] { spec_.name = std::move(name); }); }
-  void SetHeight(std::int32_t height) { Update([&] { spec_.height = height; }); }
-  void SetCharSet(std::int32_t charset) { Update([&] { spec_.charset = charset; }); }
-  void SetPitch(FontPitch pitch) { Update([&] { spec_.pitch = pitch; }); }
-  void SetQuality(FontQuality quality) { Update([&] { spec_.quality = quality; }); }
+  void SetName(std::string name) {
+    Update([&] { spec_.name = std::move(name); });
+  }
+  void SetHeight(std::int32_t height) {
+    Update([&] { spec_.height = height; });
+  }
+  void SetCharSet(std::int32_t charset) {
+    Update([&] { spec_.charset = charset; });
+  }
+  void SetPitch(FontPitch pitch) {
+    Update([&] { spec_.pitch = pitch; });
+  }
+  void SetQuality(FontQuality quality) {
+    Update([&] { spec_.quality = quality; });
+  }
 
  private:
   template <class F>

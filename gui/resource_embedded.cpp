@@ -1,7 +1,7 @@
 // Looks up resources in the table compiled into the executable.
-#include "gui/resource.h"
-
 #include <algorithm>
+
+#include "gui/resource.h"
 
 namespace gui {
 

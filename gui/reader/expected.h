@@ -11,8 +11,8 @@ namespace gui {
 template <class T>
 class Expected {
  public:
-  Expected(T value) : state_(std::move(value)) {}           // NOLINT(google-explicit-constructor)
-  Expected(ReadError error) : state_(std::move(error)) {}   // NOLINT(google-explicit-constructor)
+  Expected(T value) : state_(std::move(value)) {}          // NOLINT(google-explicit-constructor)
+  Expected(ReadError error) : state_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
 
   [[nodiscard]] bool HasValue() const { return std::holds_alternative<T>(state_); }
   explicit operator bool() const { return HasValue(); }

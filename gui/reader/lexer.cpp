@@ -100,6 +100,14 @@ void Lexer::SkipSpace() {
 }
 
 Expected<Token> Lexer::Next() {
+  auto token = Scan();
+  if (token) {
+    token.Value().end = position_;
+  }
+  return token;
+}
+
+Expected<Token> Lexer::Scan() {
   SkipSpace();
   Token token;
   token.position = position_;
@@ -188,7 +196,8 @@ Expected<Token> Lexer::ReadString() {
   while (true) {
     const char c = Peek();
     if (offset_ >= text_.size() || c == '\n' || c == '\r') {
-      return ReadError{token.position, "unterminated string; expected a closing quote before the end of the line"};
+      return ReadError{token.position,
+                       "unterminated string; expected a closing quote before the end of the line"};
     }
     Advance();
     if (c == '\'') {

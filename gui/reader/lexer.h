@@ -17,6 +17,7 @@ struct Token {
   std::string text;  // identifier, or the string's value
   std::int32_t integer = 0;
   SourcePosition position;
+  SourcePosition end;  // just after the token
 };
 
 // A readable name for what was found, for messages: "'Left'", "end of
@@ -34,6 +35,7 @@ class Lexer {
   Expected<Token> Next();
 
  private:
+  Expected<Token> Scan();
   void SkipSpace();
   void Advance();
   [[nodiscard]] char Peek(std::size_t ahead = 0) const;

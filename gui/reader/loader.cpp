@@ -45,8 +45,8 @@ class Loader {
 
   MaybeError Apply(const ObjectNode& root) {
     if (!EqualsIgnoreCase(root.class_name, class_.name)) {
-      return ReadError{root.class_position,
-                       "expected an object of class " + std::string(class_.name) + ", found '" + root.class_name + "'"};
+      return ReadError{root.class_position, "expected an object of class " + std::string(class_.name) +
+                                                ", found '" + root.class_name + "'"};
     }
     form_.Name = root.name;
     names_.push_back({root.name, root.position});
@@ -70,14 +70,16 @@ class Loader {
   MaybeError AddControl(const ObjectNode& node) {
     const ClassDef* def = FindControlClass(node.class_name);
     if (def == nullptr) {
-      return ReadError{node.class_position,
-                       "unknown class '" + node.class_name + "'; expected " +
-                           JoinNames(ControlClasses(), [](const ClassDef& c) { return std::string(c.name); })};
+      return ReadError{node.class_position, "unknown class '" + node.class_name + "'; expected " +
+                                                JoinNames(ControlClasses(), [](const ClassDef& c) {
+                                                  return std::string(c.name);
+                                                })};
     }
     for (const Named& seen : names_) {
       if (EqualsIgnoreCase(seen.name, node.name)) {
         return ReadError{node.position, "duplicate name '" + node.name + "' (first on line " +
-                                            std::to_string(seen.position.line) + "); expected a name of its own"};
+                                            std::to_string(seen.position.line) +
+                                            "); expected a name of its own"};
       }
     }
     names_.push_back({node.name, node.position});
@@ -94,7 +96,8 @@ class Loader {
     return std::nullopt;
   }
 
-  MaybeError ApplyProperties(const ObjectNode& node, std::span<const PropertyDef> properties, TComponent& target) {
+  MaybeError ApplyProperties(const ObjectNode& node, std::span<const PropertyDef> properties,
+                             TComponent& target) {
     std::vector<const PropertyNode*> seen;
     for (const PropertyNode& property : node.properties) {
       const PropertyDef* def = FindProperty(properties, property.name);
@@ -107,7 +110,8 @@ class Loader {
       for (const PropertyNode* earlier : seen) {
         if (EqualsIgnoreCase(earlier->name, property.name)) {
           return ReadError{property.position, "property '" + property.name + "' set twice (first on line " +
-                                                  std::to_string(earlier->position.line) + "); expected it once"};
+                                                  std::to_string(earlier->position.line) +
+                                                  "); expected it once"};
         }
       }
       seen.push_back(&property);
@@ -123,7 +127,8 @@ class Loader {
   MaybeError Check(const PropertyDef& def, const PropertyNode& property, AppliedValue& out) const {
     const ValueNode& value = property.value;
     const auto mismatch = [&](const std::string& expected) {
-      return ReadError{value.position, "expected " + expected + " for '" + property.name + "', found " + Found(value)};
+      return ReadError{value.position,
+                       "expected " + expected + " for '" + property.name + "', found " + Found(value)};
     };
     const bool identifier = value.kind == ValueNode::Kind::Identifier;
     switch (def.type) {
@@ -154,7 +159,8 @@ class Loader {
             }
           }
         }
-        return mismatch("one of " + JoinNames(def.names, [](const EnumName& e) { return std::string(e.name); }));
+        return mismatch("one of " +
+                        JoinNames(def.names, [](const EnumName& e) { return std::string(e.name); }));
       case ValueType::Event:
         if (identifier) {
           for (const HandlerInfo& handler : class_.handlers) {
@@ -165,9 +171,10 @@ class Loader {
           }
         }
         if (identifier) {
-          return ReadError{value.position,
-                           "unknown handler '" + value.text + "' for '" + property.name + "'; expected one of " +
-                               JoinNames(class_.handlers, [](const HandlerInfo& h) { return std::string(h.name); })};
+          return ReadError{
+              value.position,
+              "unknown handler '" + value.text + "' for '" + property.name + "'; expected one of " +
+                  JoinNames(class_.handlers, [](const HandlerInfo& h) { return std::string(h.name); })};
         }
         return mismatch("a handler name of " + std::string(class_.name));
     }
@@ -186,14 +193,14 @@ class Loader {
         }
       }
       if (match == nullptr) {
-        return ReadError{root.position, "no control named '" + std::string(field.name) + "' in '" + root.name +
-                                            "'; expected an object " + std::string(field.name) + ": " +
-                                            std::string(field.class_name)};
+        return ReadError{root.position, "no control named '" + std::string(field.name) + "' in '" +
+                                            root.name + "'; expected an object " + std::string(field.name) +
+                                            ": " + std::string(field.class_name)};
       }
       if (match->ClassName() != field.class_name) {
         return ReadError{root.children[index].class_position,
-                         "expected class " + std::string(field.class_name) + " for '" + std::string(field.name) +
-                             "', found '" + std::string(match->ClassName()) + "'"};
+                         "expected class " + std::string(field.class_name) + " for '" +
+                             std::string(field.name) + "', found '" + std::string(match->ClassName()) + "'"};
       }
       field.assign(form_, match);
     }

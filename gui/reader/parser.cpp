@@ -27,7 +27,8 @@ class Parser {
       return *error;
     }
     if (current_.kind != Token::Kind::End) {
-      return ReadError{current_.position, "expected end of description after the last 'end', found " + Describe(current_)};
+      return ReadError{current_.position,
+                       "expected end of description after the last 'end', found " + Describe(current_)};
     }
     return root;
   }
@@ -36,6 +37,7 @@ class Parser {
   using MaybeError = std::optional<ReadError>;
 
   MaybeError Advance() {
+    last_end_ = current_.end;
     auto next = lexer_.Next();
     if (!next) {
       return next.Error();
@@ -48,7 +50,19 @@ class Parser {
     return current_.kind == Token::Kind::Identifier && EqualsIgnoreCase(current_.text, keyword);
   }
 
+  // A header or a property stands on one line: what is missing at the end
+  // of a line is reported there, not at whatever the next line holds.
+  [[nodiscard]] MaybeError EndOfLine(std::string_view what) const {
+    if (current_.kind != Token::Kind::End && current_.position.line != last_end_.line) {
+      return ReadError{last_end_, "expected " + std::string(what) + ", found the end of the line"};
+    }
+    return std::nullopt;
+  }
+
   MaybeError Expect(Token::Kind kind, std::string_view what, Token* out = nullptr) {
+    if (auto error = EndOfLine(what)) {
+      return error;
+    }
     if (current_.kind != kind) {
       return ReadError{current_.position, "expected " + std::string(what) + ", found " + Describe(current_)};
     }
@@ -77,7 +91,8 @@ class Parser {
     if (auto error = Expect(Token::Kind::Colon, "':' after the component name '" + name.text + "'")) {
       return error;
     }
-    if (auto error = Expect(Token::Kind::Identifier, "a class name after '" + name.text + ":'", &class_name)) {
+    if (auto error =
+            Expect(Token::Kind::Identifier, "a class name after '" + name.text + ":'", &class_name)) {
       return error;
     }
     node.name = name.text;
@@ -99,7 +114,8 @@ class Parser {
         return ReadError{current_.position, "expected 'end' to close object '" + node.name + "' (line " +
                                                 std::to_string(start.line) + "), found end of description"};
       } else {
-        return ReadError{current_.position, "expected a property name, 'object' or 'end', found " + Describe(current_)};
+        return ReadError{current_.position,
+                         "expected a property name, 'object' or 'end', found " + Describe(current_)};
       }
     }
     return Advance();
@@ -117,7 +133,8 @@ class Parser {
         return error;
       }
       Token part;
-      if (auto error = Expect(Token::Kind::Identifier, "a property name after '" + property.name + ".'", &part)) {
+      if (auto error =
+              Expect(Token::Kind::Identifier, "a property name after '" + property.name + ".'", &part)) {
         return error;
       }
       property.name += "." + part.text;
@@ -127,6 +144,9 @@ class Parser {
     }
     ValueNode& value = property.value;
     value.position = current_.position;
+    if (auto error = EndOfLine("a value for '" + property.name + "'")) {
+      return error;
+    }
     switch (current_.kind) {
       case Token::Kind::Integer:
         value.kind = ValueNode::Kind::Integer;
@@ -138,13 +158,15 @@ class Parser {
         break;
       case Token::Kind::Identifier:
         if (AtKeyword("object") || AtKeyword("end")) {
-          return ReadError{current_.position, "expected a value for '" + property.name + "', found " + Describe(current_)};
+          return ReadError{current_.position,
+                           "expected a value for '" + property.name + "', found " + Describe(current_)};
         }
         value.kind = ValueNode::Kind::Identifier;
         value.text = current_.text;
         break;
       default:
-        return ReadError{current_.position, "expected a value for '" + property.name + "', found " + Describe(current_)};
+        return ReadError{current_.position,
+                         "expected a value for '" + property.name + "', found " + Describe(current_)};
     }
     node.properties.push_back(std::move(property));
     return Advance();
@@ -152,6 +174,7 @@ class Parser {
 
   Lexer lexer_;
   Token current_;
+  SourcePosition last_end_;
 };
 
 }  // namespace

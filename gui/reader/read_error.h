@@ -18,8 +18,8 @@ struct ReadError {
 
   // "TFORM1:12:5: message"
   [[nodiscard]] std::string Format(std::string_view source) const {
-    return std::string(source) + ":" + std::to_string(position.line) + ":" +
-           std::to_string(position.column) + ": " + message;
+    return std::string(source) + ":" + std::to_string(position.line) + ":" + std::to_string(position.column) +
+           ": " + message;
   }
 };
 

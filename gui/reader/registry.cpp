@@ -36,15 +36,12 @@ constexpr std::array kPositions{
 
 // The Windows GDI character set numbers.
 constexpr std::array kCharsets{
-    EnumName{"ANSI_CHARSET", 0},        EnumName{"DEFAULT_CHARSET", 1},
-    EnumName{"SYMBOL_CHARSET", 2},      EnumName{"MAC_CHARSET", 77},
-    EnumName{"SHIFTJIS_CHARSET", 128},  EnumName{"HANGEUL_CHARSET", 129},
-    EnumName{"JOHAB_CHARSET", 130},     EnumName{"GB2312_CHARSET", 134},
-    EnumName{"CHINESEBIG5_CHARSET", 136}, EnumName{"GREEK_CHARSET", 161},
-    EnumName{"TURKISH_CHARSET", 162},   EnumName{"VIETNAMESE_CHARSET", 163},
-    EnumName{"HEBREW_CHARSET", 177},    EnumName{"ARABIC_CHARSET", 178},
-    EnumName{"BALTIC_CHARSET", 186},    EnumName{"RUSSIAN_CHARSET", 204},
-    EnumName{"THAI_CHARSET", 222},      EnumName{"EASTEUROPE_CHARSET", 238},
+    EnumName{"ANSI_CHARSET", 0},      EnumName{"DEFAULT_CHARSET", 1},    EnumName{"SYMBOL_CHARSET", 2},
+    EnumName{"MAC_CHARSET", 77},      EnumName{"SHIFTJIS_CHARSET", 128}, EnumName{"HANGEUL_CHARSET", 129},
+    EnumName{"JOHAB_CHARSET", 130},   EnumName{"GB2312_CHARSET", 134},   EnumName{"CHINESEBIG5_CHARSET", 136},
+    EnumName{"GREEK_CHARSET", 161},   EnumName{"TURKISH_CHARSET", 162},  EnumName{"VIETNAMESE_CHARSET", 163},
+    EnumName{"HEBREW_CHARSET", 177},  EnumName{"ARABIC_CHARSET", 178},   EnumName{"BALTIC_CHARSET", 186},
+    EnumName{"RUSSIAN_CHARSET", 204}, EnumName{"THAI_CHARSET", 222},     EnumName{"EASTEUROPE_CHARSET", 238},
     EnumName{"OEM_CHARSET", 255},
 };
 
@@ -73,9 +70,13 @@ T& As(TComponent& component) {
 template <class T>
 constexpr std::array<PropertyDef, 5> FontProperties() {
   return {{
-      {"Font.Name", ValueType::String, {},
+      {"Font.Name",
+       ValueType::String,
+       {},
        [](TComponent& c, const AppliedValue& v) { As<T>(c).Font.SetName(std::string(v.text)); }},
-      {"Font.Height", ValueType::Integer, {},
+      {"Font.Height",
+       ValueType::Integer,
+       {},
        [](TComponent& c, const AppliedValue& v) { As<T>(c).Font.SetHeight(v.integer); }},
       {"Font.CharSet", ValueType::Enum, kCharsets,
        [](TComponent& c, const AppliedValue& v) { As<T>(c).Font.SetCharSet(v.integer); }},
@@ -93,10 +94,19 @@ constexpr std::array<PropertyDef, 5> FontProperties() {
 template <class T>
 constexpr std::array<PropertyDef, 4> GeometryProperties() {
   return {{
-      {"Left", ValueType::Integer, {}, [](TComponent& c, const AppliedValue& v) { As<T>(c).Left = v.integer; }},
+      {"Left",
+       ValueType::Integer,
+       {},
+       [](TComponent& c, const AppliedValue& v) { As<T>(c).Left = v.integer; }},
       {"Top", ValueType::Integer, {}, [](TComponent& c, const AppliedValue& v) { As<T>(c).Top = v.integer; }},
-      {"Width", ValueType::Integer, {}, [](TComponent& c, const AppliedValue& v) { As<T>(c).Width = v.integer; }},
-      {"Height", ValueType::Integer, {}, [](TComponent& c, const AppliedValue& v) { As<T>(c).Height = v.integer; }},
+      {"Width",
+       ValueType::Integer,
+       {},
+       [](TComponent& c, const AppliedValue& v) { As<T>(c).Width = v.integer; }},
+      {"Height",
+       ValueType::Integer,
+       {},
+       [](TComponent& c, const AppliedValue& v) { As<T>(c).Height = v.integer; }},
   }};
 }
 
@@ -109,27 +119,43 @@ constexpr auto Join(const std::array<T, N>&... parts) {
 }
 
 constexpr std::array<PropertyDef, 4> kControlCommon{{
-    {"Caption", ValueType::String, {},
+    {"Caption",
+     ValueType::String,
+     {},
      [](TComponent& c, const AppliedValue& v) { As<TControl>(c).Caption = std::string(v.text); }},
-    {"ParentFont", ValueType::Boolean, {},
+    {"ParentFont",
+     ValueType::Boolean,
+     {},
      [](TComponent& c, const AppliedValue& v) { As<TControl>(c).ParentFont = v.integer != 0; }},
-    {"ParentColor", ValueType::Boolean, {},
+    {"ParentColor",
+     ValueType::Boolean,
+     {},
      [](TComponent& c, const AppliedValue& v) { As<TControl>(c).ParentColor = v.integer != 0; }},
-    {"OnMouseEnter", ValueType::Event, {},
+    {"OnMouseEnter",
+     ValueType::Event,
+     {},
      [](TComponent& c, const AppliedValue& v) { As<TControl>(c).OnMouseEnter = v.event; }},
 }};
 
 constexpr std::array<PropertyDef, 3> kButtonOwn{{
-    {"TabOrder", ValueType::Integer, {},
+    {"TabOrder",
+     ValueType::Integer,
+     {},
      [](TComponent& c, const AppliedValue& v) { As<TButton>(c).TabOrder = v.integer; }},
-    {"TabStop", ValueType::Boolean, {},
+    {"TabStop",
+     ValueType::Boolean,
+     {},
      [](TComponent& c, const AppliedValue& v) { As<TButton>(c).TabStop = v.integer != 0; }},
-    {"OnClick", ValueType::Event, {},
+    {"OnClick",
+     ValueType::Event,
+     {},
      [](TComponent& c, const AppliedValue& v) { As<TButton>(c).OnClick = v.event; }},
 }};
 
 constexpr std::array<PropertyDef, 1> kLabelOwn{{
-    {"AutoSize", ValueType::Boolean, {},
+    {"AutoSize",
+     ValueType::Boolean,
+     {},
      [](TComponent& c, const AppliedValue& v) { As<TLabel>(c).AutoSize = v.integer != 0; }},
 }};
 
@@ -139,11 +165,17 @@ constexpr auto kLabelProperties =
     Join(GeometryProperties<TControl>(), kControlCommon, kLabelOwn, FontProperties<TControl>());
 
 constexpr std::array<PropertyDef, 6> kFormOwn{{
-    {"ClientWidth", ValueType::Integer, {},
+    {"ClientWidth",
+     ValueType::Integer,
+     {},
      [](TComponent& c, const AppliedValue& v) { As<TForm>(c).SetClientWidth(v.integer); }},
-    {"ClientHeight", ValueType::Integer, {},
+    {"ClientHeight",
+     ValueType::Integer,
+     {},
      [](TComponent& c, const AppliedValue& v) { As<TForm>(c).SetClientHeight(v.integer); }},
-    {"Caption", ValueType::String, {},
+    {"Caption",
+     ValueType::String,
+     {},
      [](TComponent& c, const AppliedValue& v) { As<TForm>(c).Caption = std::string(v.text); }},
     {"BorderStyle", ValueType::Enum, kBorderStyles,
      [](TComponent& c, const AppliedValue& v) {
@@ -153,7 +185,9 @@ constexpr std::array<PropertyDef, 6> kFormOwn{{
      [](TComponent& c, const AppliedValue& v) {
        As<TForm>(c).Position = static_cast<WindowPosition>(v.integer);
      }},
-    {"LCLVersion", ValueType::String, {},
+    {"LCLVersion",
+     ValueType::String,
+     {},
      [](TComponent& c, const AppliedValue& v) { As<TForm>(c).LCLVersion = std::string(v.text); }},
 }};
 
@@ -173,12 +207,14 @@ std::span<const ClassDef> ControlClasses() { return kClasses; }
 std::span<const PropertyDef> FormProperties() { return kFormProperties; }
 
 const ClassDef* FindControlClass(std::string_view name) {
-  const auto* it = std::ranges::find_if(kClasses, [&](const ClassDef& c) { return EqualsIgnoreCase(c.name, name); });
+  const auto* it =
+      std::ranges::find_if(kClasses, [&](const ClassDef& c) { return EqualsIgnoreCase(c.name, name); });
   return it != kClasses.end() ? it : nullptr;
 }
 
 const PropertyDef* FindProperty(std::span<const PropertyDef> properties, std::string_view name) {
-  const auto it = std::ranges::find_if(properties, [&](const PropertyDef& p) { return EqualsIgnoreCase(p.name, name); });
+  const auto it =
+      std::ranges::find_if(properties, [&](const PropertyDef& p) { return EqualsIgnoreCase(p.name, name); });
   return it != properties.end() ? &*it : nullptr;
 }
 

@@ -29,7 +29,8 @@ bool Control::InView() const {
 }
 
 bool Control::Contains(std::int32_t x, std::int32_t y) const {
-  return x >= bounds_.left && x < bounds_.left + bounds_.width && y >= bounds_.top && y < bounds_.top + bounds_.height;
+  return x >= bounds_.left && x < bounds_.left + bounds_.width && y >= bounds_.top &&
+         y < bounds_.top + bounds_.height;
 }
 
 // --- Window ---
@@ -44,7 +45,8 @@ Window::~Window() { backend_->Forget(this); }
 namespace {
 class OwnedControl final : public ControlDriver {
  public:
-  OwnedControl(Window& window, std::unique_ptr<Control> control) : window_(&window), control_(std::move(control)) {}
+  OwnedControl(Window& window, std::unique_ptr<Control> control)
+      : window_(&window), control_(std::move(control)) {}
   ~OwnedControl() override { window_->Forget(control_.get()); }
   OwnedControl(const OwnedControl&) = delete;
   OwnedControl& operator=(const OwnedControl&) = delete;
@@ -64,7 +66,8 @@ class OwnedControl final : public ControlDriver {
 };
 }  // namespace
 
-std::unique_ptr<ControlDriver> Window::CreateControl(ControlKind kind, std::string_view name, ControlSink& sink) {
+std::unique_ptr<ControlDriver> Window::CreateControl(ControlKind kind, std::string_view name,
+                                                     ControlSink& sink) {
   backend_->Record("CreateControl " + std::string(name));
   auto control = std::make_unique<Control>(*this, kind, name, sink);
   controls_.push_back(control.get());
@@ -157,9 +160,7 @@ Control& Backend::Find(std::string_view name) const {
   throw std::out_of_range("no control named " + std::string(name));
 }
 
-void Backend::RecordMove(const std::string& name, const Bounds& bounds) {
-  moves_.emplace_back(name, bounds);
-}
+void Backend::RecordMove(const std::string& name, const Bounds& bounds) { moves_.emplace_back(name, bounds); }
 
 void Backend::Forget(Window* window) {
   if (window != nullptr) {
@@ -259,7 +260,8 @@ void Backend::PressKey(Key key) {
     }
     case Key::Space:
     case Key::Enter:
-      if (Control* focused = window->Focused(); focused != nullptr && focused->Kind() == ControlKind::Button) {
+      if (Control* focused = window->Focused();
+          focused != nullptr && focused->Kind() == ControlKind::Button) {
         focused->Sink().NativeClick();
         UpdateHover();
       }

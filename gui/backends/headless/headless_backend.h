@@ -52,7 +52,8 @@ class Window final : public WindowDriver {
   Window(Backend& backend, const WindowSpec& spec, WindowSink& sink);
   ~Window() override;
 
-  std::unique_ptr<ControlDriver> CreateControl(ControlKind kind, std::string_view name, ControlSink& sink) override;
+  std::unique_ptr<ControlDriver> CreateControl(ControlKind kind, std::string_view name,
+                                               ControlSink& sink) override;
   void SetTabOrder(std::span<ControlDriver* const> order) override;
   void SetBounds(const Bounds& bounds) override { bounds_ = bounds; }
   void SetCaption(std::string_view utf8) override { spec_.caption = utf8; }

@@ -1,0 +1,153 @@
+// The No button's placement: where it may land, in which order it moves, and
+// how the attempt loop uses the tick counter.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "fixture.h"
+#include "tick_script.h"
+
+namespace survey_test {
+namespace {
+
+class EvasiveButton : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    CreateSurvey();
+  }
+
+  // Runs the handler from a left edge and returns where No lands.
+  gui::Bounds JumpFrom(std::int32_t left) {
+    Form1->Button2->Left = left;
+    Form1->Button2MouseEnter(Form1->Button2);
+    return Form1->Button2->BoundsRect();
+  }
+};
+
+// A tick whose candidate the start position (Left 265) rejects, and one whose
+// candidate it accepts with a Top other than 136.
+std::uint32_t FindTick(bool accepted) {
+  for (std::uint32_t tick = 1000;; ++tick) {
+    const Candidate c = CandidateFor(tick);
+    if ((std::abs(c.left - 265) >= 75) == accepted && c.top != 136) {
+      return tick;
+    }
+  }
+}
+
+TEST_F(EvasiveButton, NewSpanNeverOverlapsTheOldAndStaysInside) {
+  ScriptedTicks ticks({7});
+  for (std::int32_t left = 0; left <= 350; ++left) {
+    const gui::Bounds b = JumpFrom(left);
+    EXPECT_GE(std::abs(b.left - left), 75) << "from " << left;
+    EXPECT_GE(b.left, 0);
+    EXPECT_LE(b.left + b.width, 426) << "from " << left;
+    EXPECT_GE(b.top, 0);
+    EXPECT_LE(b.top + b.height, 191) << "from " << left;
+    EXPECT_EQ(b.width, 75);
+    EXPECT_EQ(b.height, 25);
+  }
+}
+
+TEST_F(EvasiveButton, FromTheStartPositionExactlyTheFarEdgesAreAccepted) {
+  ScriptedTicks ticks({0});
+  std::set<std::int32_t> landed;
+  std::set<std::int32_t> tops;
+  for (int jump = 0; jump < 20000; ++jump) {
+    const gui::Bounds b = JumpFrom(265);
+    landed.insert(b.left);
+    tops.insert(b.top);
+  }
+  std::set<std::int32_t> expected;
+  for (std::int32_t i = 0; i <= 190; ++i) {
+    expected.insert(i);
+  }
+  for (std::int32_t i = 340; i <= 350; ++i) {
+    expected.insert(i);
+  }
+  EXPECT_EQ(landed, expected);
+  // The vertical place is free: every row from 0 to 165 comes up.
+  EXPECT_EQ(tops.size(), 166U);
+  EXPECT_EQ(*tops.begin(), 0);
+  EXPECT_EQ(*tops.rbegin(), 165);
+}
+
+TEST_F(EvasiveButton, MovesTopFirstThenLeft) {
+  const std::uint32_t tick = FindTick(true);
+  const Candidate c = CandidateFor(tick);
+  ScriptedTicks ticks({tick});
+  const std::size_t before = Hl().Moves().size();
+  JumpFrom(265);
+  std::vector<gui::Bounds> moves;
+  for (std::size_t i = before; i < Hl().Moves().size(); ++i) {
+    if (Hl().Moves()[i].first == "Button2") {
+      moves.push_back(Hl().Moves()[i].second);
+    }
+  }
+  // The first move is JumpFrom setting the start edge itself.
+  ASSERT_EQ(moves.size(), 3U);
+  EXPECT_EQ(moves[1], (gui::Bounds{265, c.top, 75, 25}));
+  EXPECT_EQ(moves[2], (gui::Bounds{c.left, c.top, 75, 25}));
+}
+
+TEST_F(EvasiveButton, SameTickAndEdgeGiveTheSamePlace) {
+  const std::uint32_t tick = FindTick(true);
+  gui::Bounds first;
+  {
+    ScriptedTicks ticks({tick});
+    first = JumpFrom(265);
+  }
+  ScriptedTicks ticks({tick});
+  EXPECT_EQ(JumpFrom(265), first);
+  EXPECT_EQ(first.left, CandidateFor(tick).left);
+  EXPECT_EQ(first.top, CandidateFor(tick).top);
+}
+
+// A rejected candidate repeats while the tick stands still; the loop ends on
+// the first tick whose candidate is accepted.
+TEST_F(EvasiveButton, RepeatingTicksEndOnTheFirstAcceptedOne) {
+  const std::uint32_t rejected = FindTick(false);
+  const std::uint32_t accepted = FindTick(true);
+  ScriptedTicks ticks({rejected, rejected, rejected, rejected, accepted, rejected});
+  const gui::Bounds b = JumpFrom(265);
+  EXPECT_EQ(ScriptedTicks::Calls(), 5U);
+  EXPECT_EQ(b.left, CandidateFor(accepted).left);
+  EXPECT_EQ(b.top, CandidateFor(accepted).top);
+}
+
+// Thirty real entries in a row through the back end: each makes No jump away
+// from under the pointer, so the pointer never rests on it.
+TEST_F(EvasiveButton, PointerNeverRestsOnNo) {
+  ScriptedTicks ticks({1});
+  Hl().Post([&] {
+    for (int entry = 0; entry < 30; ++entry) {
+      const gui::Bounds old = Native("Button2").GetBounds();
+      Hl().MovePointerOnto("Button2");
+      const gui::Bounds now = Native("Button2").GetBounds();
+      EXPECT_GE(std::abs(now.left - old.left), 75) << "entry " << entry;
+      EXPECT_FALSE(Native("Button2").Contains(Hl().PointerX(), Hl().PointerY()));
+      Hl().PressPointer();  // where No was: nothing there to click
+    }
+  });
+  gui::Application->Run();
+  EXPECT_FALSE(Hl().QuitRequested());
+  EXPECT_TRUE(Hl().MainWindow()->Visible());
+}
+
+// A press that reaches No with no enter before it (the window appeared
+// under a still pointer) counts as entering first: No jumps, no click.
+TEST_F(EvasiveButton, PressWithoutEnterStillJumps) {
+  ScriptedTicks ticks({1});
+  Hl().MovePointer(300, 148);  // before the window is shown: no enter
+  Hl().Post([&] { Hl().PressPointer(); });
+  gui::Application->Run();
+  EXPECT_FALSE(Hl().QuitRequested());
+  EXPECT_NE(Form1->Button2->Left, 265);
+}
+
+}  // namespace
+}  // namespace survey_test

@@ -1,0 +1,130 @@
+// Malformed descriptions: each is rejected with the line, the column and
+// what was expected there, and leaves no half-built window.
+#include "gui/reader/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "gui/reader/parser.h"
+#include "gui/resource.h"
+
+namespace survey_test {
+namespace {
+
+std::string RealDescription() { return std::string(*gui::FindResource("TFORM1")); }
+
+// The real description with one fragment replaced.
+std::string Edited(const std::string& from, const std::string& to) {
+  std::string text = RealDescription();
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::string ReadError(const std::string& text) {
+  TForm1 form;
+  const auto error = gui::ReadDescription(text, form, TForm1::ClassInfo());
+  return error ? error->Format("TFORM1") : "no error";
+}
+
+TEST(Reader, RealDescriptionReadsCleanly) { EXPECT_EQ(ReadError(RealDescription()), "no error"); }
+
+TEST(Reader, RejectsMalformedDescriptionsWithPosition) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"syntax: missing '='", Edited("  Left = 520", "  Left 520"),
+       "TFORM1:2:8: expected '=' after the property name 'Left', found integer 520"},
+      {"unknown class", Edited("Button1: TButton", "Button1: TButon"),
+       "TFORM1:26:19: unknown class 'TButon'; expected TButton, TLabel"},
+      {"unknown property", Edited("    TabOrder = 0", "    TabOrdr = 0"),
+       "TFORM1:33:5: unknown property 'TabOrdr' of TButton 'Button1'; expected one of Left, Top, Width, "
+       "Height, Caption, ParentFont, ParentColor, OnMouseEnter, TabOrder, TabStop, OnClick, Font.Name, "
+       "Font.Height, Font.CharSet, Font.Pitch, Font.Quality"},
+      {"misspelt dotted property", Edited("Font.Height = -64", "Font.Heigth = -64"),
+       "TFORM1:19:5: unknown property 'Font.Heigth' of TLabel 'Label1'; expected one of Left, Top, Width, "
+       "Height, Caption, ParentFont, ParentColor, OnMouseEnter, AutoSize, Font.Name, Font.Height, "
+       "Font.CharSet, Font.Pitch, Font.Quality"},
+      {"string for an integer", Edited("  Width = 426", "  Width = '426'"),
+       "TFORM1:5:11: expected an integer for 'Width', found string '426'"},
+      {"integer for a string", Edited("Caption = 'Да'", "Caption = 12"),
+       "TFORM1:31:15: expected a quoted string for 'Caption', found integer 12"},
+      {"bad boolean",
+       Edited("ParentFont = False\n  end\n  object Button1", "ParentFont = Nope\n  end\n  object Button1"),
+       "TFORM1:24:18: expected True or False for 'ParentFont', found 'Nope'"},
+      {"bad enum", Edited("bsNone", "bsNon"),
+       "TFORM1:6:17: expected one of bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin "
+       "for 'BorderStyle', found 'bsNon'"},
+      {"unknown handler", Edited("OnClick = Button1Click", "OnClick = Button1Clik"),
+       "TFORM1:32:15: unknown handler 'Button1Clik' for 'OnClick'; expected one of Button1Click, "
+       "Button2Click, Button2MouseEnter, Button3Click"},
+      {"handler as a string", Edited("OnClick = Button3Click", "OnClick = 'Button3Click'"),
+       "TFORM1:51:15: expected a handler name of TForm1 for 'OnClick', found string 'Button3Click'"},
+      {"duplicate name", Edited("object Label2: TLabel", "object Label1: TLabel"),
+       "TFORM1:54:10: duplicate name 'Label1' (first on line 12); expected a name of its own"},
+      {"property set twice",
+       Edited("    Top = 1000\n    Width = 75", "    Top = 1000\n    Top = 1\n    Width = 75"),
+       "TFORM1:49:5: property 'Top' set twice (first on line 48); expected it once"},
+      {"unterminated string", Edited("'Соц. опрос'", "'Соц. опрос"),
+       "TFORM1:7:13: unterminated string; expected a closing quote before the end of the line"},
+      {"bad UTF-8", Edited("Соц.", "Со\xff."), "TFORM1:7:16: invalid UTF-8 (byte 0xFF); expected UTF-8 text"},
+      {"truncated UTF-8 sequence", Edited("Соц.", "Со\xd1."),
+       "TFORM1:7:16: invalid UTF-8 (byte 0xD1); expected UTF-8 text"},
+      {"integer out of range", Edited("Left = 86\n    Height = 76", "Left = 2147483648\n    Height = 76"),
+       "TFORM1:13:12: integer out of range; expected a value from -2147483648 to 2147483647"},
+      {"wrong window class", Edited("Form1: TForm1", "Form1: TForm2"),
+       "TFORM1:1:15: expected an object of class TForm1, found 'TForm2'"},
+      {"missing control", Edited("object Button3: TButton", "object Button4: TButton"),
+       "TFORM1:1:8: no control named 'Button3' in 'Form1'; expected an object Button3: TButton"},
+      {"control of the wrong class", Edited("object Label2: TLabel", "object Label2: TButton"),
+       "TFORM1:54:18: expected class TLabel for 'Label2', found 'TButton'"},
+      {"control inside a control",
+       Edited("    TabOrder = 2\n", "    TabOrder = 2\n    object X: TLabel\n    end\n"),
+       "TFORM1:53:12: TButton 'Button3' cannot hold controls; expected 'end'"},
+      {"missing end", RealDescription().substr(0, RealDescription().rfind("end")),
+       "TFORM1:76:1: expected 'end' to close object 'Form1' (line 1), found end of description"},
+      {"text after the end", RealDescription() + "object",
+       "TFORM1:77:1: expected end of description after the last 'end', found 'object'"},
+      {"stray character", Edited("  Left = 520", "  Left = 520;"),
+       "TFORM1:2:13: unexpected ';'; expected a name, a number, a string, ':', '=' or '.'"},
+      {"stray non-ASCII character", Edited("  Left = 520", "  Left = 520№"),
+       "TFORM1:2:13: unexpected '№'; expected a name, a number, a string, ':', '=' or '.'"},
+      {"empty", "", "TFORM1:1:1: expected 'object', found end of description"},
+      {"missing value", Edited("  Left = 520", "  Left =\n"),
+       "TFORM1:2:9: expected a value for 'Left', found the end of the line"},
+      {"missing class", Edited("object Form1: TForm1", "object Form1:"),
+       "TFORM1:1:14: expected a class name after 'Form1:', found the end of the line"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadError(c.text), c.message) << c.what;
+  }
+}
+
+TEST(Reader, DeepNestingIsRejectedNotRecursedInto) {
+  std::string text;
+  for (int i = 0; i < 100000; ++i) {
+    text += "object A: TForm1\n";
+  }
+  const auto result = gui::ParseDescription(text);
+  ASSERT_FALSE(result.HasValue());
+  EXPECT_EQ(result.Error().position.line, 17);
+  EXPECT_EQ(result.Error().message, "objects nested too deeply; expected 'end'");
+}
+
+TEST(Reader, NamesAndKeywordsIgnoreCaseStringsKeepQuotes) {
+  const std::string text = Edited("  Caption = 'Соц. опрос'", "  CAPTION = 'It''s'");
+  std::string lower = text;
+  lower.replace(lower.find("object Form1"), 6, "OBJECT");
+  TForm1 form;
+  ASSERT_EQ(gui::ReadDescription(lower, form, TForm1::ClassInfo()), std::nullopt);
+  EXPECT_EQ(form.Caption.Get(), "It's");
+}
+
+}  // namespace
+}  // namespace survey_test
