@@ -76,13 +76,14 @@ void TApplication::Terminate() {
 }
 
 void TApplication::FailStartup(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
-  std::fflush(stderr);
+  // Nothing is left to do if standard error is gone; the dialog still shows.
+  static_cast<void>(std::fprintf(stderr, "%s\n", message.c_str()));
+  static_cast<void>(std::fflush(stderr));
   if (initialized_) {
     backend_->ShowError("Error", message);
   }
   // Nothing half-built is torn down: the process ends here.
-  std::fflush(stdout);
+  static_cast<void>(std::fflush(stdout));
   std::_Exit(EXIT_FAILURE);
 }
 

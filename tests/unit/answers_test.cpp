@@ -19,7 +19,7 @@ class Answers : public AppTest {
     CreateSurvey();
   }
 
-  std::map<std::string, gui::Bounds> Layout() const {
+  [[nodiscard]] std::map<std::string, gui::Bounds> Layout() const {
     std::map<std::string, gui::Bounds> layout;
     for (const auto* control : backend_->MainWindow()->Controls()) {
       layout[control->Name()] = control->GetBounds();
@@ -27,7 +27,7 @@ class Answers : public AppTest {
     return layout;
   }
 
-  std::vector<std::string> InView() const {
+  [[nodiscard]] std::vector<std::string> InView() const {
     std::vector<std::string> names;
     for (const auto* control : backend_->MainWindow()->Controls()) {
       if (control->InView()) {
