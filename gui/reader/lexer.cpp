@@ -155,7 +155,10 @@ Expected<Token> Lexer::Scan() {
     while (offset_ < text_.size() && !StartsCodePoint(text_[offset_])) {
       ++offset_;
     }
-    found = "'" + std::string(text_.substr(start, offset_ - start)) + "'";
+    // Built in place: GCC 12 at -O3 warns falsely (-Wrestrict) on a + b + c.
+    found.assign(1, '\'');
+    found.append(text_.substr(start, offset_ - start));
+    found.push_back('\'');
   }
   return ReadError{token.position,
                    "unexpected " + found + "; expected a name, a number, a string, ':', '=' or '.'"};

@@ -1,6 +1,7 @@
 // Applies a parsed description to a form through the class and property
 // tables, checking every name and value against them.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gui/control.h"
@@ -49,7 +50,7 @@ class Loader {
                                                 ", found '" + root.class_name + "'"};
     }
     form_.Name = root.name;
-    names_.push_back({root.name, root.position});
+    names_.emplace(AsciiUpperCase(root.name), root.position);
     if (auto error = ApplyProperties(root, FormProperties(), form_)) {
       return error;
     }
@@ -62,11 +63,6 @@ class Loader {
   }
 
  private:
-  struct Named {
-    std::string name;
-    SourcePosition position;
-  };
-
   MaybeError AddControl(const ObjectNode& node) {
     const ClassDef* def = FindControlClass(node.class_name);
     if (def == nullptr) {
@@ -75,14 +71,11 @@ class Loader {
                                                   return std::string(c.name);
                                                 })};
     }
-    for (const Named& seen : names_) {
-      if (EqualsIgnoreCase(seen.name, node.name)) {
-        return ReadError{node.position, "duplicate name '" + node.name + "' (first on line " +
-                                            std::to_string(seen.position.line) +
-                                            "); expected a name of its own"};
-      }
+    if (const auto [seen, added] = names_.emplace(AsciiUpperCase(node.name), node.position); !added) {
+      return ReadError{node.position, "duplicate name '" + node.name + "' (first on line " +
+                                          std::to_string(seen->second.line) +
+                                          "); expected a name of its own"};
     }
-    names_.push_back({node.name, node.position});
     if (!node.children.empty()) {
       return ReadError{node.children.front().position,
                        std::string(def->name) + " '" + node.name + "' cannot hold controls; expected 'end'"};
@@ -209,7 +202,9 @@ class Loader {
 
   TForm& form_;
   const FormClass& class_;
-  std::vector<Named> names_;
+  // Upper-cased names seen so far, with where each was first given: a
+  // lookup per control keeps large descriptions linear.
+  std::unordered_map<std::string, SourcePosition> names_;
 };
 
 }  // namespace

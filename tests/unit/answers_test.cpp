@@ -21,7 +21,7 @@ class Answers : public AppTest {
 
   [[nodiscard]] std::map<std::string, gui::Bounds> Layout() const {
     std::map<std::string, gui::Bounds> layout;
-    for (const auto* control : backend_->MainWindow()->Controls()) {
+    for (const auto* control : backend_->Main().Controls()) {
       layout[control->Name()] = control->GetBounds();
     }
     return layout;
@@ -29,7 +29,7 @@ class Answers : public AppTest {
 
   [[nodiscard]] std::vector<std::string> InView() const {
     std::vector<std::string> names;
-    for (const auto* control : backend_->MainWindow()->Controls()) {
+    for (const auto* control : backend_->Main().Controls()) {
       if (control->InView()) {
         names.push_back(control->Name());
       }

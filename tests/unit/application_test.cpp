@@ -45,7 +45,7 @@ using Application = AppTest;
 TEST_F(Application, StartsInOrderAndShowsOnlyWhenRunning) {
   bool visible_in_loop = false;
   Hl().Post([&] {
-    visible_in_loop = Hl().MainWindow()->Visible();
+    visible_in_loop = Hl().Main().Visible();
     Hl().RequestClose();
   });
   EXPECT_EQ(SurveyMain(), 0);
@@ -59,12 +59,12 @@ TEST_F(Application, StartsInOrderAndShowsOnlyWhenRunning) {
 
 TEST_F(Application, WindowIsHiddenUntilRunThenCentred) {
   CreateSurvey();
-  EXPECT_FALSE(Hl().MainWindow()->Visible());
+  EXPECT_FALSE(Hl().Main().Visible());
   Hl().ScreenSize(1280, 1024);
   Hl().Post([&] { Hl().RequestClose(); });
   gui::Application->Run();
   // Stored at (520, 491); centred on the screen when shown.
-  EXPECT_EQ(Hl().MainWindow()->GetBounds(), (gui::Bounds{(1280 - 426) / 2, (1024 - 191) / 2, 426, 191}));
+  EXPECT_EQ(Hl().Main().GetBounds(), (gui::Bounds{(1280 - 426) / 2, (1024 - 191) / 2, 426, 191}));
 }
 
 // Form1, the main form and the target of every bound handler are one object.
@@ -119,7 +119,7 @@ TEST_F(Application, EveryClosePathEndsWithExitCodeZero) {
     });
     EXPECT_EQ(SurveyMain(), 0);
     EXPECT_TRUE(Hl().QuitRequested()) << "the loop must end because the window closed";
-    EXPECT_FALSE(Hl().MainWindow()->Visible());
+    EXPECT_FALSE(Hl().Main().Visible());
   }
 }
 

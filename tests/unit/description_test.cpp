@@ -45,7 +45,7 @@ TEST_F(Description, WindowProperties) {
   EXPECT_EQ(Form1->LCLVersion, "1.0.10.0");
   EXPECT_TRUE(Form1->Font.Spec().IsSystemDefault());
 
-  const gui::WindowSpec& native = Hl().MainWindow()->Spec();
+  const gui::WindowSpec& native = Hl().Main().Spec();
   EXPECT_EQ(native.caption, "Соц. опрос");
   EXPECT_EQ(native.border, gui::FormBorderStyle::None);
   EXPECT_EQ(native.position, gui::WindowPosition::ScreenCenter);
@@ -149,7 +149,7 @@ TEST_F(Description, EventsAreBoundToHandlersByName) {
 
 TEST_F(Description, TabChainHandedToTheNativeWindow) {
   std::vector<std::string> chain;
-  for (const auto* control : Hl().MainWindow()->TabOrder()) {
+  for (const auto* control : Hl().Main().TabOrder()) {
     chain.push_back(control->Name());
   }
   EXPECT_EQ(chain, (std::vector<std::string>{"Button1", "Button2", "Button3"}));

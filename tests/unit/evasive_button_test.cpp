@@ -135,7 +135,7 @@ TEST_F(EvasiveButton, PointerNeverRestsOnNo) {
   });
   gui::Application->Run();
   EXPECT_FALSE(Hl().QuitRequested());
-  EXPECT_TRUE(Hl().MainWindow()->Visible());
+  EXPECT_TRUE(Hl().Main().Visible());
 }
 
 // A press that reaches No with no enter before it (the window appeared

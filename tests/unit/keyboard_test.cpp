@@ -20,7 +20,7 @@ class Keyboard : public AppTest {
   }
 
   [[nodiscard]] std::string Focused() const {
-    const auto* focused = backend_->MainWindow()->Focused();
+    const auto* focused = backend_->Main().Focused();
     return focused != nullptr ? focused->Name() : "";
   }
 };

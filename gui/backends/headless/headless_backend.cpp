@@ -94,6 +94,10 @@ void Window::Show() {
 }
 
 Control* Window::ButtonAt(std::int32_t x, std::int32_t y) const {
+  // Children are clipped to the client area: a parked button cannot be hit.
+  if (x < 0 || y < 0 || x >= bounds_.width || y >= bounds_.height) {
+    return nullptr;
+  }
   for (Control* control : controls_) {
     if (control->Kind() == ControlKind::Button && control->Contains(x, y)) {
       return control;
@@ -147,6 +151,13 @@ void Backend::Quit() {
 
 void Backend::ShowError(std::string_view title, std::string_view message) {
   errors_.push_back(std::string(title) + ": " + std::string(message));
+}
+
+Window& Backend::Main() const {
+  if (windows_.empty()) {
+    throw std::logic_error("no window has been created");
+  }
+  return *windows_.front();
 }
 
 Control& Backend::Find(std::string_view name) const {

@@ -69,7 +69,7 @@ class Window final : public WindowDriver {
   [[nodiscard]] WindowSink& Sink() const { return *sink_; }
   [[nodiscard]] Backend& Owner() const { return *backend_; }
   // The button that takes the pointer at a client point: buttons above
-  // labels, the first created on top.
+  // labels, the first created on top; none outside the client area.
   [[nodiscard]] Control* ButtonAt(std::int32_t x, std::int32_t y) const;
 
   void Focus(Control* control) { focused_ = control; }
@@ -101,6 +101,8 @@ class Backend final : public gui::Backend {
 
   // --- What a test sees ---
   [[nodiscard]] Window* MainWindow() const { return windows_.empty() ? nullptr : windows_.front(); }
+  // The main window, which a test expects to exist.
+  [[nodiscard]] Window& Main() const;
   [[nodiscard]] Control& Find(std::string_view name) const;
   // Calls the back end received, in order: "Initialize", "CreateWindow",
   // "CreateControl Label1", "Show", "Run", "Quit", ...

@@ -1,0 +1,66 @@
+// Font names go to fontconfig through Pango, so a missing face is replaced
+// by fontconfig's substitute (Liberation Sans Narrow for Arial Narrow).
+#include "gui/backends/gtk3/font.h"
+
+#include <string>
+
+namespace gui::gtk3 {
+
+namespace {
+
+PangoFontDescription* Describe(const FontSpec& font) {
+  PangoFontDescription* description = pango_font_description_new();
+  if (font.name != "default") {
+    std::string families = font.name;
+    if (font.pitch == FontPitch::Fixed) {
+      families += ",monospace";
+    }
+    pango_font_description_set_family(description, families.c_str());
+  }
+  return description;
+}
+
+}  // namespace
+
+double EmPixels(const FontSpec& font, GtkWidget* widget) {
+  if (font.height < 0) {
+    return -static_cast<double>(font.height);
+  }
+  if (font.height == 0) {
+    return 0;
+  }
+  // Cell height to em: measure the face at a known em size and scale.
+  constexpr int kProbe = 100;
+  PangoFontDescription* description = Describe(font);
+  pango_font_description_set_absolute_size(description, kProbe * PANGO_SCALE);
+  PangoFontMetrics* metrics =
+      pango_context_get_metrics(gtk_widget_get_pango_context(widget), description, nullptr);
+  const int cell = pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
+  pango_font_metrics_unref(metrics);
+  pango_font_description_free(description);
+  if (cell <= 0) {
+    return font.height;
+  }
+  return font.height * static_cast<double>(kProbe * PANGO_SCALE) / cell;
+}
+
+PangoAttrList* FontAttributes(const FontSpec& font, double em_pixels) {
+  if (font.IsSystemDefault()) {
+    return nullptr;
+  }
+  PangoFontDescription* description = Describe(font);
+  if (em_pixels > 0) {
+    pango_font_description_set_absolute_size(description, em_pixels * PANGO_SCALE);
+  }
+  PangoAttrList* list = pango_attr_list_new();
+  pango_attr_list_insert(list, pango_attr_font_desc_new(description));
+  pango_font_description_free(description);
+  // The charset says which script the text is in; fontconfig then prefers
+  // faces that cover it.
+  if (font.charset == kRussianCharset) {
+    pango_attr_list_insert(list, pango_attr_language_new(pango_language_from_string("ru")));
+  }
+  return list;
+}
+
+}  // namespace gui::gtk3

@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""End-to-end tests of the GTK3 survey on a private X display.
+
+    run_e2e.py --survey PATH [--scenario NAME]... [--out DIR] [--update-references]
+
+Each run starts its own Xvfb and its own D-Bus session (which brings up the
+accessibility bus), runs the scenarios in it and ends everything it started.
+Without --scenario every scenario runs; --list names them.
+"""
+
+import argparse
+import importlib.util
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--survey", help="the survey executable")
+    parser.add_argument("--scenario", action="append", help="scenario to run (repeatable)")
+    parser.add_argument("--out", default="e2e-out",
+                        help="where failing screenshots (or the demo's) are kept")
+    parser.add_argument("--update-references", action="store_true",
+                        help="write the reference screenshots instead of comparing")
+    parser.add_argument("--list", action="store_true", help="name the scenarios and stop")
+    parser.add_argument("--inner-display", help=argparse.SUPPRESS)
+    return parser.parse_args()
+
+
+def ensure_pyatspi():
+    """pyatspi comes with Debian's python3, which need not be the python3
+    first on PATH: run again with that one."""
+    if importlib.util.find_spec("pyatspi") is None:
+        system = "/usr/bin/python3"
+        if os.path.realpath(sys.executable) != os.path.realpath(system) and os.access(system, os.X_OK):
+            os.execv(system, [system, str(Path(__file__).resolve()), *sys.argv[1:]])
+        sys.exit("pyatspi is missing: install python3-pyatspi (scripts/install-deps test)")
+
+
+class Session:
+    """What a scenario gets: the display, where to put images, and a way to
+    start the program (every run it starts is ended afterwards)."""
+
+    def __init__(self, survey, display, out, update):
+        from desktop import Desktop
+        self.executable = survey
+        self.desktop = Desktop(display)
+        self.screen = (1280, 1024)
+        self.out = out
+        self.update = update
+        self.workdir = tempfile.mkdtemp(prefix="survey-e2e-")
+        self.runs = []
+
+    def start(self, narrow_face=True):
+        from survey_app import Survey
+        workdir = Path(self.workdir, f"run{len(self.runs)}")
+        workdir.mkdir(mode=0o700)
+        survey = Survey(self.executable, self.desktop.display, workdir, narrow_face)
+        self.runs.append(survey)
+        return survey
+
+    def close(self):
+        for survey in self.runs:
+            survey.stop()
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+
+def run_inside(args):
+    """In the D-Bus session, on the display: runs the scenarios."""
+    from scenarios import EXTRA, SCENARIOS
+    names = args.scenario or list(SCENARIOS)
+    passed = failed = 0
+    for name in names:
+        scenario = SCENARIOS.get(name) or EXTRA[name]
+        out = Path(args.out) if len(names) == 1 else Path(args.out, name)
+        session = Session(args.survey, args.inner_display, out, args.update_references)
+        started = time.monotonic()
+        try:
+            scenario(session)
+        except Exception as error:  # report every failure the same way
+            failed += 1
+            logs = "\n".join(s.log() for s in session.runs if s.log())
+            print(f"FAIL {name} ({time.monotonic() - started:.2f} s): {error}")
+            if not isinstance(error, AssertionError):
+                traceback.print_exc()
+            if logs:
+                print(f"  survey's output:\n{logs}")
+        else:
+            passed += 1
+            print(f"PASS {name} ({time.monotonic() - started:.2f} s)")
+        finally:
+            session.close()
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+def run_outside(args):
+    """Starts Xvfb and a D-Bus session, and runs this script again inside."""
+    from desktop import Xvfb
+    survey = Path(args.survey).resolve()
+    if not os.access(survey, os.X_OK):
+        sys.exit(f"not an executable: {survey}")
+    xvfb = Xvfb()
+    # No DISPLAY in the session itself: the accessibility bus then needs no
+    # X connection and goes away with the session, not with the X server.
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "DISPLAY")}
+    command = ["dbus-run-session", "--", sys.executable, str(Path(__file__).resolve()),
+               "--survey", str(survey), "--out", str(Path(args.out).resolve()),
+               "--inner-display", xvfb.display]
+    for name in args.scenario or []:
+        command += ["--scenario", name]
+    if args.update_references:
+        command.append("--update-references")
+    # The accessibility bus puts its socket under XDG_RUNTIME_DIR: a private
+    # one keeps runs side by side apart.
+    runtime = tempfile.TemporaryDirectory(prefix="survey-e2e-runtime-")
+    env["XDG_RUNTIME_DIR"] = runtime.name
+    inner = subprocess.Popen(command, env=env, start_new_session=True)
+
+    def end(signum, _frame):
+        os.killpg(inner.pid, signal.SIGTERM)
+        xvfb.stop()
+        sys.exit(128 + signum)
+
+    signal.signal(signal.SIGTERM, end)
+    signal.signal(signal.SIGINT, end)
+    try:
+        return inner.wait()
+    finally:
+        xvfb.stop()
+        runtime.cleanup()
+
+
+def main():
+    args = parse_arguments()
+    ensure_pyatspi()
+    if args.list:
+        from scenarios import SCENARIOS
+        print("\n".join(SCENARIOS))
+        return 0
+    if not args.survey:
+        sys.exit("--survey PATH is required")
+    if args.scenario:
+        from scenarios import EXTRA, SCENARIOS
+        unknown = [n for n in args.scenario if n not in SCENARIOS and n not in EXTRA]
+        if unknown:
+            sys.exit(f"unknown scenario {', '.join(unknown)}; known: {', '.join(SCENARIOS)}")
+    return run_inside(args) if args.inner_display else run_outside(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
