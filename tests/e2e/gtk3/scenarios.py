@@ -118,6 +118,9 @@ def geometry(session):
     hints = session.desktop.property(xid, "_MOTIF_WM_HINTS").split("=")[-1]
     fields = [int(v, 16) for v in hints.replace(" ", "").split(",")]
     check(fields[0] & 2 and fields[2] == 0, f"the window asks for decorations: {hints}")
+    icons = session.desktop.property(xid, "_NET_WM_ICON")
+    for size in (16, 32, 48):
+        check(f"Icon ({size} x {size})" in icons, f"no {size} x {size} window icon: {icons[:80]}")
     for name, rect in QUESTION_VIEW.items():
         check_equal(survey.rect(name), rect, name)
     for name, (left, top) in LABEL_CORNERS.items():
