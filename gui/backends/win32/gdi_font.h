@@ -1,0 +1,44 @@
+// GDI fonts made from the layer's font descriptions, and text measuring.
+#pragma once
+
+#include <string>
+
+#include "gui/backend.h"
+#include "gui/backends/win32/win32_api.h"
+
+namespace gui::win32 {
+
+// Owns one HFONT.
+class UniqueFont {
+ public:
+  UniqueFont() = default;
+  explicit UniqueFont(HFONT font) : font_(font) {}
+  UniqueFont(const UniqueFont&) = delete;
+  UniqueFont& operator=(const UniqueFont&) = delete;
+  UniqueFont(UniqueFont&& other) noexcept : font_(other.Release()) {}
+  UniqueFont& operator=(UniqueFont&& other) noexcept;
+  ~UniqueFont();
+
+  [[nodiscard]] HFONT Get() const { return font_; }
+  HFONT Release();
+
+ private:
+  HFONT font_ = nullptr;
+};
+
+// The logical font a FontSpec asks for; for the system default, the
+// message font of the non-client metrics.
+[[nodiscard]] LOGFONTW ToLogFont(const FontSpec& spec);
+
+// Whether a face of that name is installed, as opposed to one GDI would
+// substitute for it.
+[[nodiscard]] bool IsFaceInstalled(const LOGFONTW& font);
+
+// Width of the text on one line and the font's cell height.
+[[nodiscard]] Extent MeasureText(HFONT font, const std::wstring& text);
+
+// The font, narrowed through lfWidth just enough that the text fits into
+// width; unchanged when it already fits.
+[[nodiscard]] UniqueFont CreateFittingFont(LOGFONTW font, const std::wstring& text, std::int32_t width);
+
+}  // namespace gui::win32

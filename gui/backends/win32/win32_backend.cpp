@@ -1,0 +1,113 @@
+// Registers the window class, loads MAINICON and runs the message loop.
+#include "gui/backends/win32/win32_backend.h"
+
+#include <string>
+
+#include "gui/backends/win32/wide_text.h"
+#include "gui/backends/win32/window_driver.h"
+#include "gui/error.h"
+
+namespace gui {
+
+std::unique_ptr<gui::Backend> MakeBackend() { return std::make_unique<win32::Backend>(); }
+
+}  // namespace gui
+
+namespace gui::win32 {
+
+namespace {
+constexpr wchar_t kClassName[] = L"SurveyForm";
+
+HICON LoadAppIcon(HINSTANCE instance, int size_metric) {
+  const int size = GetSystemMetrics(size_metric);
+  return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, 0));
+}
+}  // namespace
+
+Backend::~Backend() {
+  for (HICON icon : {big_icon_, small_icon_}) {
+    if (icon != nullptr) {
+      DestroyIcon(icon);
+    }
+  }
+}
+
+void Backend::Initialize() {
+  if (window_class_ != 0) {
+    return;
+  }
+  instance_ = GetModuleHandleW(nullptr);
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof(controls);
+  controls.dwICC = ICC_STANDARD_CLASSES;
+  InitCommonControlsEx(&controls);
+
+  big_icon_ = LoadAppIcon(instance_, SM_CXICON);
+  small_icon_ = LoadAppIcon(instance_, SM_CXSMICON);
+
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = &WindowDriver::WindowProc;
+  window_class.hInstance = instance_;
+  window_class.hIcon = big_icon_;
+  window_class.hIconSm = small_icon_;
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): system colour index + 1, as GDI wants it
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  window_class.lpszClassName = kClassName;
+  window_class_ = RegisterClassExW(&window_class);
+  if (window_class_ == 0) {
+    throw Error("Cannot register the window class (system error " + std::to_string(GetLastError()) + ")");
+  }
+}
+
+std::unique_ptr<gui::WindowDriver> Backend::CreateWindow(const WindowSpec& spec, WindowSink& sink) {
+  Initialize();
+  return std::make_unique<WindowDriver>(window_class_, big_icon_, small_icon_, spec, sink);
+}
+
+bool Backend::RouteKey(const MSG& message) const {
+  if (message.hwnd == nullptr) {
+    return false;
+  }
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  if (root == nullptr || GetClassLongPtrW(root, GCW_ATOM) != window_class_) {
+    return false;
+  }
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  auto* window = reinterpret_cast<WindowDriver*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+  return window != nullptr && window->HandleKey(message);
+}
+
+void Backend::Run() {
+  if (quit_requested_) {
+    quit_requested_ = false;
+    return;
+  }
+  running_ = true;
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (RouteKey(message)) {
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  running_ = false;
+}
+
+// Outside the loop a posted WM_QUIT would linger and end the next modal
+// loop (a message box) at once, so it is only remembered.
+void Backend::Quit() {
+  if (running_) {
+    PostQuitMessage(0);
+  } else {
+    quit_requested_ = true;
+  }
+}
+
+void Backend::ShowError(std::string_view title, std::string_view message) {
+  MessageBoxW(nullptr, Widen(message).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+}  // namespace gui::win32

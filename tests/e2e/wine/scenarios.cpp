@@ -1,0 +1,472 @@
+// What a person does with the survey window, and what they must then see.
+#include "scenarios.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "gui/rtl.h"
+#include "screen_capture.h"
+#include "survey_process.h"
+#include "user_input.h"
+
+namespace e2e {
+
+namespace {
+
+const std::wstring kCaption = L"Соц. опрос";
+const std::wstring kQuestion = L"Ты дурак?";
+const std::wstring kYes = L"Да";
+const std::wstring kNo = L"Нет";
+const std::wstring kExit = L"Выход";
+const std::wstring kCredit = L"created by Tavrendo";
+const std::wstring kVerdict = L"Мы и не сомневались!";
+constexpr LONG kWidth = 426;
+constexpr LONG kHeight = 191;
+constexpr auto kStartTimeout = 30s;  // the first start in a fresh prefix is slow
+
+// A control's expected place. Labels size themselves to their caption, so
+// for them width and height are the most the stored box allows.
+struct Place {
+  const std::wstring* text;
+  bool button;
+  LONG left, top, width, height;
+};
+
+const std::array kQuestionView{
+    Place{&kYes, true, 86, 136, 75, 25},       Place{&kNo, true, 265, 136, 75, 25},
+    Place{&kExit, true, 176, 1000, 75, 25},    Place{&kQuestion, false, 86, 32, 254, 76},
+    Place{&kCredit, false, 272, 168, 145, 16}, Place{&kVerdict, false, 8, 1000, 415, 58},
+};
+
+const std::array kVerdictView{
+    Place{&kYes, true, 86, 1000, 75, 25},      Place{&kNo, true, -1, 1000, 75, 25},
+    Place{&kExit, true, 176, 136, 75, 25},     Place{&kQuestion, false, 86, 1000, 254, 76},
+    Place{&kCredit, false, 272, 168, 145, 16}, Place{&kVerdict, false, 8, 40, 415, 58},
+};
+
+std::string Describe(const RECT& r) {
+  char text[64];
+  std::snprintf(text, sizeof(text), "(%ld,%ld %ldx%ld)", r.left, r.top, r.right - r.left, r.bottom - r.top);
+  return text;
+}
+
+// Everything the view shows where it should; left -1 means "anywhere".
+void ExpectView(HWND window, std::span<const Place> view, Report& report) {
+  const auto children = Children(window);
+  for (const Place& place : view) {
+    const Child* child = FindChild(children, *place.text);
+    const std::string name = "\"" + Utf8(*place.text) + "\"";
+    if (!report.Expect(child != nullptr, name + " exists")) {
+      continue;
+    }
+    const RECT& r = child->rect;
+    const LONG width = r.right - r.left;
+    const LONG height = r.bottom - r.top;
+    const bool size_ok = place.button ? width == place.width && height == place.height
+                                      : width > 0 && width <= place.width && height > 0;
+    const bool left_ok = place.left < 0 || r.left == place.left;
+    report.Expect(left_ok && r.top == place.top && size_ok,
+                  name + " at " + Describe(r) + (place.button ? "" : " (fits its stored box)"));
+  }
+}
+
+void ParkPointer() { MoveTo({0, 0}); }
+
+HWND Open(SurveyProcess& process, Report& report) {
+  if (!report.Expect(process.Started(), "the program starts")) {
+    return nullptr;
+  }
+  HWND window = process.WaitForWindow(kCaption, L"", kStartTimeout);
+  report.Expect(window != nullptr, "its window \"" + Utf8(kCaption) + "\" appears");
+  return window;
+}
+
+POINT ToScreen(HWND window, POINT client) {
+  const RECT origin = ClientRectOnScreen(window);
+  return {origin.left + client.x, origin.top + client.y};
+}
+
+// A point of the control that nothing above it covers, inside the window.
+std::optional<POINT> UncoveredPoint(const std::vector<Child>& children, const Child& target) {
+  const RECT& r = target.rect;
+  for (LONG y = r.top + 4; y < r.bottom - 3; y += 4) {
+    for (LONG x = r.left + 4; x < r.right - 3; x += 4) {
+      const POINT p{x, y};
+      bool covered = p.x >= kWidth || p.y >= kHeight || p.x < 0 || p.y < 0;
+      for (const Child& above : children) {
+        if (above.hwnd == target.hwnd) {
+          break;
+        }
+        covered = covered || PtInRect(&above.rect, p) != FALSE;
+      }
+      if (!covered) {
+        return p;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<RECT> RectOf(HWND window, const std::wstring& text) {
+  const auto children = Children(window);
+  const Child* child = FindChild(children, text);
+  return child != nullptr ? std::optional(child->rect) : std::nullopt;
+}
+
+// Clicks the control at a point nothing covers.
+bool ClickOn(HWND window, const std::wstring& text, Report& report) {
+  const auto children = Children(window);
+  const Child* child = FindChild(children, text);
+  const auto point = child != nullptr ? UncoveredPoint(children, *child) : std::nullopt;
+  if (!report.Expect(point.has_value(), "\"" + Utf8(text) + "\" can be reached")) {
+    return false;
+  }
+  MoveTo(ToScreen(window, *point));
+  Click();
+  return true;
+}
+
+void ExpectExit(SurveyProcess& process, DWORD expected, const std::string& how, Report& report) {
+  const auto code = process.WaitForExit(10s);
+  report.Expect(code.has_value() && *code == expected,
+                how + ": the program ends with exit code " + std::to_string(expected) +
+                    (code ? " (got " + std::to_string(*code) + ")" : " (still running)"));
+}
+
+void CloseBySystem(SurveyProcess& process, HWND window, Report& report) {
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ExpectExit(process, 0, "WM_CLOSE", report);
+}
+
+// Handlers move controls one at a time; wait for the last one they move.
+bool WaitForTop(HWND window, const std::wstring& text, LONG top) {
+  return WaitUntil(
+      [&] {
+        const auto r = RectOf(window, text);
+        return r && r->top == top;
+      },
+      5s);
+}
+
+// The caption's ink reaches into the right end of its label: not clipped.
+void ExpectWholeCaption(const Capture& shot, HWND window, const std::wstring& text, Report& report) {
+  const auto r = RectOf(window, text);
+  if (!r) {
+    return;
+  }
+  const LONG quarter = (r->right - r->left) / 4;
+  const RECT right_end{r->right - quarter, r->top, r->right, r->bottom};
+  const RECT left_end{r->left, r->top, r->left + quarter, r->bottom};
+  report.Expect(shot.InkIn(left_end) > 20 && shot.InkIn(right_end) > 20,
+                "\"" + Utf8(text) + "\" is drawn whole, " + std::to_string(r->right - r->left) + " px wide");
+}
+
+Capture Screenshot(HWND window, const Options& options, const std::wstring& name, Report& report) {
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  // Let the last change reach the screen.
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Sleep(150);
+  Capture shot(outer);
+  report.Expect(shot.SaveBmp(options.out_dir + L"\\" + name + L".bmp"),
+                "screenshot " + Utf8(name) + " saved");
+  return shot;
+}
+
+void Geometry(const Options& options, Report& report) {
+  ParkPointer();
+  SurveyProcess process(options.exe, false);
+  HWND window = Open(process, report);
+  if (window == nullptr) {
+    return;
+  }
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const LONG screen_w = GetSystemMetrics(SM_CXSCREEN);
+  const LONG screen_h = GetSystemMetrics(SM_CYSCREEN);
+  report.Expect(outer.right - outer.left == kWidth && outer.bottom - outer.top == kHeight,
+                "window is 426 x 191: " + Describe(outer));
+  report.Expect(
+      outer.left == (screen_w - kWidth) / 2 && outer.top == (screen_h - kHeight) / 2,
+      "window is centred on the " + std::to_string(screen_w) + " x " + std::to_string(screen_h) + " screen");
+  const RECT client = ClientRectOnScreen(window);
+  report.Expect(EqualRect(&client, &outer) != FALSE, "no border: client area = window");
+  const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+  report.Expect((style & WS_POPUP) != 0 && (style & (WS_CAPTION | WS_THICKFRAME)) == 0,
+                "pop-up without title bar or frame");
+
+  ExpectView(window, kQuestionView, report);
+  const auto children = Children(window);
+  std::wstring stack;
+  for (const Child& child : children) {
+    stack += (stack.empty() ? L"" : L" > ") + child.text;
+  }
+  report.Expect(children.size() == kQuestionView.size() &&
+                    std::equal(children.begin(), children.end(), kQuestionView.begin(),
+                               [](const Child& c, const Place& p) { return c.text == *p.text; }),
+                "stacking, top first: " + Utf8(stack));
+  const Child* yes = FindChild(children, kYes);
+  report.Expect(yes != nullptr && WaitUntil([&] { return FocusOf(window) == yes->hwnd; }, 3s),
+                "\"Да\" has the focus");
+  const Capture shot = Screenshot(window, options, L"question", report);
+  ExpectWholeCaption(shot, window, kQuestion, report);
+  ExpectWholeCaption(shot, window, kCredit, report);
+  CloseBySystem(process, window, report);
+}
+
+void Evade(const Options& options, Report& report) {
+  ParkPointer();
+  SurveyProcess process(options.exe, false);
+  HWND window = Open(process, report);
+  if (window == nullptr) {
+    return;
+  }
+  for (int entry = 1; entry <= 30; ++entry) {
+    const auto children = Children(window);
+    const Child* no = FindChild(children, kNo);
+    const auto point = no != nullptr ? UncoveredPoint(children, *no) : std::nullopt;
+    if (!report.Expect(point.has_value(),
+                       "entry " + std::to_string(entry) + ": part of \"Нет\" is uncovered")) {
+      return;
+    }
+    const RECT before = no->rect;
+    // Straight from where the pointer is, with no stop in between.
+    MoveTo(ToScreen(window, *point));
+    RECT after = before;
+    const bool jumped = WaitUntil(
+        [&] {
+          const auto r = RectOf(window, kNo);
+          after = r.value_or(before);
+          // Top moves first, Left last: a new Left means the jump is done.
+          return after.left != before.left;
+        },
+        3s);
+    const bool clear = after.left >= before.right || after.right <= before.left;
+    const bool inside = after.left >= 0 && after.top >= 0 && after.right <= kWidth && after.bottom <= kHeight;
+    if (!report.Expect(jumped && clear && inside && PtInRect(&after, *point) == FALSE,
+                       "entry " + std::to_string(entry) + ": " + Describe(before) + " -> " + Describe(after) +
+                           " clear of the old span, inside the window")) {
+      return;
+    }
+  }
+  // A click where "Нет" was hits no button.
+  Click();
+  const auto yes = RectOf(window, kYes);
+  report.Expect(!process.WaitForExit(800ms).has_value() && yes && yes->top == 136,
+                "a click where \"Нет\" was does nothing");
+  // Moving on and pressing at once: the press counts as an entry first.
+  const auto children = Children(window);
+  const Child* no = FindChild(children, kNo);
+  const auto point = no != nullptr ? UncoveredPoint(children, *no) : std::nullopt;
+  if (report.Expect(point.has_value(), "\"Нет\" is uncovered for a press")) {
+    const RECT before = no->rect;
+    MoveAndClick(ToScreen(window, *point));
+    const bool jumped = WaitUntil(
+        [&] {
+          const auto r = RectOf(window, kNo);
+          return r && r->left != before.left;
+        },
+        3s);
+    report.Expect(jumped && !process.WaitForExit(800ms).has_value(),
+                  "a press onto \"Нет\" makes it jump and does not close");
+  }
+  CloseBySystem(process, window, report);
+}
+
+void Answer(const Options& options, Report& report) {
+  ParkPointer();
+  SurveyProcess process(options.exe, false);
+  HWND window = Open(process, report);
+  if (window == nullptr || !ClickOn(window, kYes, report)) {
+    return;
+  }
+  report.Expect(WaitForTop(window, kExit, 136), "\"Да\" brings the verdict into view");
+  ExpectView(window, kVerdictView, report);
+  const Capture shot = Screenshot(window, options, L"verdict", report);
+  ExpectWholeCaption(shot, window, kVerdict, report);
+  if (ClickOn(window, kExit, report)) {
+    ExpectExit(process, 0, "\"Выход\"", report);
+  }
+}
+
+enum class Then : std::uint8_t { Focus, Exit, Verdict };
+struct KeyStep {
+  Key key;
+  Then then;
+  const std::wstring* focus = nullptr;  // for Then::Focus
+};
+struct KeyCase {
+  const char* name;
+  std::vector<KeyStep> steps;
+};
+
+void Keys(const Options& options, Report& report) {
+  const Key tab{VK_TAB};
+  const Key back{VK_TAB, true};
+  const Key space{VK_SPACE};
+  const Key enter{VK_RETURN};
+  const std::vector<KeyCase> cases{
+      {"Tab, Space: \"Нет\" from the keyboard", {{tab, Then::Focus, &kNo}, {space, Then::Exit}}},
+      {"Tab, Tab, Enter: the parked \"Выход\"",
+       {{tab, Then::Focus, &kNo}, {tab, Then::Focus, &kExit}, {enter, Then::Exit}}},
+      {"Shift+Tab, Space: backwards onto \"Выход\"", {{back, Then::Focus, &kExit}, {space, Then::Exit}}},
+      {"Tab x3, Space, Shift+Tab, Enter: round to \"Да\", answer, then leave",
+       {{tab, Then::Focus, &kNo},
+        {tab, Then::Focus, &kExit},
+        {tab, Then::Focus, &kYes},
+        {space, Then::Verdict},
+        {back, Then::Focus, &kExit},
+        {enter, Then::Exit}}},
+  };
+  for (const KeyCase& keys : cases) {
+    report.Note(keys.name);
+    ParkPointer();
+    SurveyProcess process(options.exe, false);
+    HWND window = Open(process, report);
+    if (window == nullptr) {
+      return;
+    }
+    report.Expect(WaitUntil([&] { return GetForegroundWindow() == window; }, 3s),
+                  "the window is in the foreground");
+    for (const KeyStep& step : keys.steps) {
+      Press(step.key);
+      switch (step.then) {
+        case Then::Focus: {
+          const bool moved = WaitUntil(
+              [&] {
+                const auto children = Children(window);
+                const Child* c = FindChild(children, *step.focus);
+                return c != nullptr && FocusOf(window) == c->hwnd;
+              },
+              3s);
+          report.Expect(moved, "focus on \"" + Utf8(*step.focus) + "\"");
+          break;
+        }
+        case Then::Verdict:
+          report.Expect(WaitForTop(window, kExit, 136) && !process.WaitForExit(0ms),
+                        "the verdict shows and the program runs on");
+          break;
+        case Then::Exit:
+          ExpectExit(process, 0, "the key", report);
+          break;
+      }
+    }
+  }
+}
+
+void Close(const Options& options, Report& report) {
+  SurveyProcess process(options.exe, false);
+  HWND window = Open(process, report);
+  if (window != nullptr) {
+    CloseBySystem(process, window, report);
+  }
+}
+
+// A copy of the exe whose stored window description goes by another name,
+// so the program cannot find it. (Wine's UpdateResource does not delete.)
+bool StripDescription(const std::wstring& from, const std::wstring& to) {
+  std::vector<char> image;
+  if (FILE* in = _wfopen(from.c_str(), L"rb"); in != nullptr) {
+    char buffer[65536];
+    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof(buffer), in)) > 0;) {
+      image.insert(image.end(), buffer, buffer + n);
+    }
+    std::fclose(in);
+  }
+  // The resource directory keeps names as a length, then UTF-16LE.
+  const std::string name(
+      "\x06\0T\0F\0O\0R\0M\0"
+      "1\0",
+      14);
+  const auto at = std::search(image.begin(), image.end(), name.begin(), name.end());
+  if (at == image.end()) {
+    return false;
+  }
+  *(at + 12) = '0';
+  FILE* out = _wfopen(to.c_str(), L"wb");
+  if (out == nullptr) {
+    return false;
+  }
+  const bool written = std::fwrite(image.data(), 1, image.size(), out) == image.size();
+  return std::fclose(out) == 0 && written;
+}
+
+void StartupError(const Options& options, Report& report) {
+  const std::wstring broken = options.out_dir + L"\\survey-without-description.exe";
+  if (!report.Expect(StripDescription(options.exe, broken), "a copy of the exe without TFORM1 is made")) {
+    return;
+  }
+  // No standard handles, as when started from the desktop: writing the
+  // message to stderr must not crash it.
+  SurveyProcess process(broken, true);
+  if (!report.Expect(process.Started(), "the copy starts")) {
+    return;
+  }
+  HWND box = process.WaitForWindow(L"", L"#32770", kStartTimeout);
+  if (!report.Expect(box != nullptr, "a message box appears")) {
+    return;
+  }
+  std::wstring shown;
+  for (const Child& child : Children(box)) {
+    shown += child.text + L" | ";
+  }
+  report.Expect(shown.find(L"Form resource TForm1 not found.") != std::wstring::npos,
+                "it names the missing description: " + Utf8(shown));
+  report.Expect(process.WaitForWindow(kCaption, L"", 0ms) == nullptr, "no survey window shows");
+  Screenshot(box, options, L"startup-error", report);
+  WaitUntil([&] { return GetForegroundWindow() == box; }, 3s);
+  Press({VK_RETURN});
+  const auto code = process.WaitForExit(10s);
+  report.Expect(code.has_value() && *code != 0,
+                "after OK the program ends with a non-zero exit code (" +
+                    (code ? std::to_string(*code) : std::string("still running")) + ")");
+}
+
+// Steps of the tick counter the evasive button re-seeds from.
+void Ticks(const Options& /*options*/, Report& report) {
+  const auto measure = [](std::uint32_t (*ticks)()) {
+    std::map<std::uint32_t, int> steps;
+    std::uint32_t last = ticks();
+    const std::uint32_t start = GetTickCount();
+    while (GetTickCount() - start < 500) {
+      const std::uint32_t now = ticks();
+      if (now != last) {
+        ++steps[now - last];
+        last = now;
+      }
+    }
+    return steps;
+  };
+  const auto describe = [](const std::map<std::uint32_t, int>& steps) {
+    std::string text;
+    for (const auto& [step, count] : steps) {
+      text += std::to_string(step) + " ms x" + std::to_string(count) + "  ";
+    }
+    return text;
+  };
+  const auto ours = measure(&rtl::GetTickCount);
+  const auto system = measure([]() -> std::uint32_t { return GetTickCount(); });
+  int total = 0;
+  for (const auto& [step, count] : ours) {
+    total += count;
+  }
+  const int single = ours.contains(1) ? ours.at(1) : 0;
+  report.Note("system GetTickCount steps: " + describe(system));
+  report.Expect(total > 0 && single * 10 >= total * 9, "rtl::GetTickCount steps by 1 ms: " + describe(ours));
+}
+
+constexpr std::array kScenarios{
+    Scenario{"geometry", &Geometry}, Scenario{"evade", &Evade}, Scenario{"answer", &Answer},
+    Scenario{"keys", &Keys},         Scenario{"close", &Close}, Scenario{"startup-error", &StartupError},
+    Scenario{"ticks", &Ticks},
+};
+
+}  // namespace
+
+std::span<const Scenario> Scenarios() { return kScenarios; }
+
+}  // namespace e2e
