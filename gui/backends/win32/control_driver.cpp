@@ -140,7 +140,9 @@ LRESULT CALLBACK ControlDriver::ButtonProc(HWND hwnd, UINT message, WPARAM wpara
 LRESULT ControlDriver::HandleButton(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_MOUSEMOVE:
-      if (!pointer_inside_) {
+      // A move queued before the button jumped away still arrives here; only
+      // a pointer that is over the button now has entered it.
+      if (!pointer_inside_ && UnderCursor()) {
         PointerArrived();
       }
       break;

@@ -1,0 +1,264 @@
+// Soak of the exe with the real pointer and keyboard, run under Wine:
+//   survey_wine_soak --exe PATH [--entries N] [--keys N]
+// N entries into "Нет", each checked; the working set at the start, after a
+// warm-up and at the end; fast key bursts; then Yes, Space on the parked Yes,
+// and Exit with code 0. Exit code 0 when everything held.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "survey_process.h"
+#include "user_input.h"
+// clang-format off
+#include "win.h"
+#include <psapi.h>  // needs <windows.h> first
+// clang-format on
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::wstring kCaption = L"Соц. опрос";
+const std::wstring kYes = L"Да";
+const std::wstring kNo = L"Нет";
+const std::wstring kExit = L"Выход";
+constexpr LONG kWidth = 426;
+constexpr LONG kHeight = 191;
+constexpr LONG kButtonWidth = 75;
+constexpr LONG kButtonHeight = 25;
+// Growth of the working set allowed between the warm-up and the end.
+constexpr SIZE_T kGrowthLimitKib = 8 * 1024;
+
+struct Options {
+  std::wstring exe;
+  long entries = 2000;
+  long keys = 600;
+};
+
+std::string Describe(const RECT& r) {
+  char text[64];
+  std::snprintf(text, sizeof(text), "(%ld,%ld %ldx%ld)", r.left, r.top, r.right - r.left, r.bottom - r.top);
+  return text;
+}
+
+bool Check(bool ok, const std::string& what) {
+  if (!ok) {
+    std::printf("FAIL %s\n", what.c_str());
+    std::fflush(stdout);
+  }
+  return ok;
+}
+
+POINT ToScreen(HWND window, POINT client) {
+  const RECT origin = e2e::ClientRectOnScreen(window);
+  return {origin.left + client.x, origin.top + client.y};
+}
+
+POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+std::optional<RECT> RectOf(HWND window, const std::wstring& text) {
+  const auto children = e2e::Children(window);
+  const e2e::Child* child = e2e::FindChild(children, text);
+  return child != nullptr ? std::optional(child->rect) : std::nullopt;
+}
+
+// A point of the control inside the window that no control above it covers:
+// well inside where possible, else on whatever strip is left free.
+std::optional<POINT> ReachablePoint(const std::vector<e2e::Child>& children, const e2e::Child& target) {
+  for (const LONG margin : {4L, 0L}) {
+    const RECT& r = target.rect;
+    for (LONG y = r.top + margin; y < r.bottom - margin; ++y) {
+      for (LONG x = r.left + margin; x < r.right - margin; ++x) {
+        const POINT p{x, y};
+        bool covered = p.x < 0 || p.y < 0 || p.x >= kWidth || p.y >= kHeight;
+        for (const e2e::Child& above : children) {
+          if (above.hwnd == target.hwnd) {
+            break;
+          }
+          covered = covered || PtInRect(&above.rect, p) != FALSE;
+        }
+        if (!covered) {
+          return p;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+SIZE_T WorkingSetKib(DWORD pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  if (process == nullptr) {
+    return 0;
+  }
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof(counters);
+  const BOOL ok = GetProcessMemoryInfo(process, &counters, sizeof(counters));
+  CloseHandle(process);
+  return ok != FALSE ? counters.WorkingSetSize / 1024 : 0;
+}
+
+HWND ChildWithText(HWND window, const std::wstring& text) {
+  const auto children = e2e::Children(window);
+  const e2e::Child* child = e2e::FindChild(children, text);
+  return child != nullptr ? child->hwnd : nullptr;
+}
+
+// Entries into "Нет"; returns how many were made, or -1 on a failed check.
+long Enter(HWND window, long entries) {
+  for (long entry = 1; entry <= entries; ++entry) {
+    const std::string name = "entry " + std::to_string(entry);
+    const auto children = e2e::Children(window);
+    const e2e::Child* no = e2e::FindChild(children, kNo);
+    if (!Check(no != nullptr, name + ": \"Нет\" exists")) {
+      return -1;
+    }
+    const auto point = ReachablePoint(children, *no);
+    if (!point) {
+      std::printf("%s: \"Нет\" came to rest wholly under another button; entries end here\n", name.c_str());
+      return entry - 1;
+    }
+    const RECT before = no->rect;
+    e2e::MoveTo(ToScreen(window, *point));
+    RECT after = before;
+    // Top moves first, Left last: a new Left means the jump is done.
+    const bool jumped = e2e::WaitUntil(
+        [&] {
+          after = RectOf(window, kNo).value_or(before);
+          return after.left != before.left;
+        },
+        3s);
+    const bool clear = after.left >= before.right || after.right <= before.left;
+    const bool inside = after.left >= 0 && after.top >= 0 && after.right <= kWidth && after.bottom <= kHeight;
+    const bool sized = after.right - after.left == kButtonWidth && after.bottom - after.top == kButtonHeight;
+    if (!Check(jumped && clear && inside && sized && PtInRect(&after, *point) == FALSE,
+               name + ": " + Describe(before) + " -> " + Describe(after) +
+                   " jumped clear of the old span and the pointer, inside the window")) {
+      return -1;
+    }
+  }
+  return entries;
+}
+
+bool KeyBursts(HWND window, long keys) {
+  const long cycles = keys / 3 > 0 ? keys / 3 : 1;
+  struct Burst {
+    e2e::Key key;
+    long count;
+    const std::wstring* focus;
+    const char* name;
+  };
+  const Burst bursts[] = {{{VK_TAB, false}, 3 * cycles + 1, &kNo, "Tab"},
+                          {{VK_TAB, true}, 3 * cycles + 2, &kExit, "Shift+Tab"},
+                          {{VK_TAB, false}, 1, &kYes, "Tab"}};
+  for (const Burst& burst : bursts) {
+    for (long i = 0; i < burst.count; ++i) {
+      e2e::Press(burst.key);
+    }
+    const HWND expected = ChildWithText(window, *burst.focus);
+    if (!Check(e2e::WaitUntil([&] { return e2e::FocusOf(window) == expected; }, 10s),
+               std::to_string(burst.count) + " x " + burst.name + " leaves the focus on \"" +
+                   e2e::Utf8(*burst.focus) + "\"")) {
+      return false;
+    }
+  }
+  std::printf("key bursts: %ld x Tab, %ld x Shift+Tab; focus where expected\n", 3 * cycles + 1,
+              3 * cycles + 2);
+  return true;
+}
+
+int Soak(const Options& options) {
+  e2e::MoveTo({0, 0});
+  e2e::SurveyProcess process(options.exe, false);
+  if (!Check(process.Started(), "the program starts")) {
+    return 1;
+  }
+  HWND window = process.WaitForWindow(kCaption, L"", 30s);
+  if (!Check(window != nullptr, "its window appears")) {
+    return 1;
+  }
+  const SIZE_T start = WorkingSetKib(process.Id());
+  const long warm_up = options.entries / 10 < 200 ? options.entries / 10 : 200;
+  SIZE_T warm = 0;
+  long made = 0;
+  if (warm_up > 0) {
+    made = Enter(window, warm_up);
+    warm = WorkingSetKib(process.Id());
+  }
+  if (made == warm_up) {
+    const long more = Enter(window, options.entries - warm_up);
+    made = more < 0 ? -1 : made + more;
+  }
+  if (made < 0) {
+    return 1;
+  }
+  const SIZE_T end = WorkingSetKib(process.Id());
+  std::printf("entries: %ld, never caught, always inside\n", made);
+  std::printf("working set KiB: start %zu, warm %zu, end %zu\n", static_cast<std::size_t>(start),
+              static_cast<std::size_t>(warm), static_cast<std::size_t>(end));
+  bool ok = Check(warm == 0 || end <= warm + kGrowthLimitKib, "the working set stays flat after the warm-up");
+
+  e2e::MoveTo({0, 0});
+  ok = KeyBursts(window, options.keys) && ok;
+
+  const auto yes = RectOf(window, kYes);
+  if (!Check(yes.has_value() && yes->top == 136, "\"Да\" in place after the bursts")) {
+    return 1;
+  }
+  e2e::MoveAndClick(ToScreen(window, Centre(*yes)));
+  ok = Check(e2e::WaitUntil(
+                 [&] {
+                   const auto exit = RectOf(window, kExit);
+                   return exit && exit->top == 136;
+                 },
+                 5s),
+             "\"Да\" shows the verdict view") &&
+       ok;
+  e2e::MoveTo({0, 0});
+  const HWND yes_button = ChildWithText(window, kYes);
+  ok = Check(e2e::WaitUntil([&] { return e2e::FocusOf(window) == yes_button; }, 5s),
+             "\"Да\" keeps the focus after its click") &&
+       ok;
+  const long spaces = 3 * (options.keys / 3 > 0 ? options.keys / 3 : 1);
+  for (long i = 0; i < spaces; ++i) {
+    e2e::Press({VK_SPACE, false});
+  }
+  const auto exit = RectOf(window, kExit);
+  ok = Check(!process.WaitForExit(800ms).has_value() && exit && exit->top == 136,
+             std::to_string(spaces) + " x Space on the parked \"Да\" keeps the verdict view") &&
+       ok;
+  std::printf("Space burst: %ld x Space on the parked Yes\n", spaces);
+  if (exit) {
+    e2e::MoveAndClick(ToScreen(window, Centre(*exit)));
+  }
+  const auto code = process.WaitForExit(10s);
+  ok = Check(code.has_value() && *code == 0, "\"Выход\" ends the program with exit code 0") && ok;
+  if (ok) {
+    std::printf("Yes -> Exit: exit code 0\n");
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::wstring_view flag = argv[i];
+    if (flag == L"--exe") {
+      options.exe = argv[i + 1];
+    } else if (flag == L"--entries") {
+      options.entries = std::wcstol(argv[i + 1], nullptr, 10);
+    } else if (flag == L"--keys") {
+      options.keys = std::wcstol(argv[i + 1], nullptr, 10);
+    }
+  }
+  if (options.exe.empty() || options.entries < 1 || options.keys < 1) {
+    std::fprintf(stderr, "usage: survey_wine_soak --exe PATH [--entries N] [--keys N]\n");
+    return 2;
+  }
+  return Soak(options);
+}

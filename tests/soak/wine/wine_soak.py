@@ -1,0 +1,87 @@
+#!/usr/bin/python3
+"""Soak of the Windows exe under Wine on a private Xvfb, with the real pointer.
+
+    wine_soak.py --exe PATH --client PATH [--entries N] [--keys N] [--work DIR]
+
+--client is survey_wine_soak.exe from the same build. The Wine prefix lives
+under --work (default: beside the client), made on first use and reused
+after; the set-up is the end-to-end runner's, imported from it. Everything
+started here is ended here, by PID.
+"""
+
+import argparse
+import contextlib
+import fcntl
+import os
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent / "e2e" / "wine"))
+
+from run_wine_e2e import (end_wine, prepare_prefix, server_listening, start_dbus,  # noqa: E402
+                          start_xvfb, stop, wait_for, windows_path)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--exe", required=True, type=Path)
+    parser.add_argument("--client", required=True, type=Path)
+    parser.add_argument("--entries", type=int, default=2000)
+    parser.add_argument("--keys", type=int, default=600)
+    parser.add_argument("--work", type=Path)
+    args = parser.parse_args()
+    for path in (args.exe, args.client):
+        if not path.is_file():
+            sys.exit(f"wine_soak: {path} does not exist")
+    work = (args.work or args.client.resolve().parent).resolve()
+    prefix = work / "wineprefix-soak"
+    # Wine under Xvfb makes about 20 entries a second; leave room for a slow machine.
+    timeout = 120 + args.entries // 5
+
+    started = []
+    with contextlib.ExitStack() as cleanup:
+        lock = cleanup.enter_context(open(work / "wineprefix-soak.lock", "w"))
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        cleanup.callback(lambda: [stop(p) for p in reversed(started)])
+        dbus, address = start_dbus()
+        started.append(dbus)
+        xvfb, display = start_xvfb()
+        started.append(xvfb)
+        env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", DISPLAY=display,
+                   DBUS_SESSION_BUS_ADDRESS=address, WINEDLLOVERRIDES="mscoree,mshtml=")
+        env.pop("WAYLAND_DISPLAY", None)
+        prefix.mkdir(parents=True, exist_ok=True)
+        server = subprocess.Popen(["wineserver", "--foreground", "--persistent"], env=env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        started.append(server)
+        cleanup.callback(end_wine, server, env)
+        wait_for(lambda: server_listening(server), 10, "the Wine server")
+        if server.poll() is not None:
+            sys.exit(f"wine_soak: wineserver exited at once (another one serves {prefix}?)")
+        prepare_prefix(prefix, "none", env)
+
+        begun = time.monotonic()
+        command = ["wine", str(args.client), "--exe", windows_path(args.exe),
+                   "--entries", str(args.entries), "--keys", str(args.keys)]
+        # Output through a file: Wine's helper processes inherit the handles
+        # and would hold a pipe open.
+        with tempfile.TemporaryFile(mode="w+", dir=work) as log:
+            try:
+                code = subprocess.run(command, env=env, timeout=timeout, stdout=log,
+                                      stderr=subprocess.STDOUT).returncode
+            except subprocess.TimeoutExpired:
+                code = None
+            log.seek(0)
+            sys.stdout.write(log.read())
+        if code is None:
+            print(f"FAIL the soak client did not finish within {timeout} s")
+            code = 1
+        print(f"wine_soak: {args.entries} entries asked, {time.monotonic() - begun:.1f} s")
+        return 0 if code == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
