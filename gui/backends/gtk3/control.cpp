@@ -155,9 +155,11 @@ bool Control::PressReaches(double x_root, double y_root) {
 }
 
 // Every arrival of the pointer counts, also the one GDK makes up when the
-// button moves under a still pointer: no "already inside" flag gates it.
+// button moves under a still pointer: no "already inside" flag gates it. An
+// enter queued before the button jumped away is not an arrival at its new
+// place.
 gboolean Control::OnEnter(GtkWidget* /*widget*/, GdkEventCrossing* event, Control* self) {
-  if (event->detail != GDK_NOTIFY_INFERIOR) {
+  if (event->detail != GDK_NOTIFY_INFERIOR && self->Contains(event->x_root, event->y_root)) {
     self->entered_ = true;
     self->sink_.NativeMouseEnter();
   }
