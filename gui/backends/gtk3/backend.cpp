@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "gui/backends/gtk3/icon.h"
 #include "gui/backends/gtk3/window.h"
 #include "gui/error.h"
-#include "gui/resource.h"
 
 namespace gui {
 
@@ -29,35 +29,6 @@ std::string DisplayName() {
     return wayland;
   }
   return {};
-}
-
-// The application icon in every size the program carries, for the window
-// manager and task switchers to pick from.
-void SetDefaultIcon() {
-  GList* icons = nullptr;
-  for (const char* name : {"SURVEY_ICON_16", "SURVEY_ICON_32", "SURVEY_ICON_48", "SURVEY_ICON_64",
-                           "SURVEY_ICON_128", "SURVEY_ICON_256"}) {
-    const auto png = FindResource(name);
-    if (!png) {
-      continue;
-    }
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-    if (loader == nullptr) {
-      break;
-    }
-    const bool read = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->data()),
-                                              png->size(), nullptr) != FALSE;
-    if (gdk_pixbuf_loader_close(loader, nullptr) != FALSE && read) {
-      if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader); pixbuf != nullptr) {
-        icons = g_list_append(icons, g_object_ref(pixbuf));
-      }
-    }
-    g_object_unref(loader);
-  }
-  if (icons != nullptr) {
-    gtk_window_set_default_icon_list(icons);
-    g_list_free_full(icons, g_object_unref);
-  }
 }
 
 class Gtk3Backend final : public Backend {
@@ -80,7 +51,7 @@ class Gtk3Backend final : public Backend {
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(css);
-    SetDefaultIcon();
+    gtk3::SetDefaultIcon();
     initialized_ = true;
   }
 
