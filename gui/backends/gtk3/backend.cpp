@@ -2,9 +2,9 @@
 // error dialog.
 #include "gui/backend.h"
 
-#include <errno.h>
 #include <gtk/gtk.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <string>

@@ -37,7 +37,7 @@ class Control final : public ControlDriver {
   // A press that came with no enter for the button's current place.
   bool PressReaches(double x_root, double y_root);
   [[nodiscard]] bool Contains(double x_root, double y_root) const;
-  GtkLabel* TextWidget() const;
+  [[nodiscard]] GtkLabel* TextWidget() const;
   void ApplyFont();
 
   ControlKind kind_;
