@@ -21,7 +21,8 @@ constexpr const char* kButtonClass = "survey-button";
 Control::Control(ControlKind kind, std::string_view name, ControlSink& sink, GtkWidget* canvas, int rank)
     : kind_(kind), sink_(sink), canvas_(canvas) {
   if (kind_ == ControlKind::Button) {
-    widget_ = gtk_button_new_with_label("");
+    // The label child comes with the first text.
+    widget_ = gtk_button_new();
     gtk_style_context_add_class(gtk_widget_get_style_context(widget_), kButtonClass);
     g_signal_connect(widget_, "enter-notify-event", G_CALLBACK(OnEnter), this);
     g_signal_connect(widget_, "leave-notify-event", G_CALLBACK(OnLeave), this);
@@ -71,7 +72,10 @@ void Control::SetText(std::string_view utf8) {
 
 void Control::SetFont(const FontSpec& font) {
   font_ = font;
-  ApplyFont();
+  // Without a text there is nothing to style yet; SetText applies it.
+  if (has_text_) {
+    ApplyFont();
+  }
 }
 
 void Control::SetFocus() { gtk_widget_grab_focus(widget_); }

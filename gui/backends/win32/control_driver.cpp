@@ -7,7 +7,6 @@ namespace gui::win32 {
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
 // Posted to a button after it moved: look whether it landed under the
 // pointer, which sends no mouse message by itself.
 constexpr UINT kRecheckPointer = WM_APP + 1;
@@ -28,16 +27,19 @@ ControlDriver::ControlDriver(HWND parent, ControlKind kind, ControlSink& sink)
     return;
   }
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  // Subclassed through the window procedure itself: comctl32's subclass
+  // helper keeps its data in a window property, which under Wine is a
+  // round trip to the server for every message.
   if (kind_ == ControlKind::Button) {
-    SetWindowSubclass(hwnd_, &ControlDriver::ButtonProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    original_proc_ = reinterpret_cast<WNDPROC>(  // NOLINT(performance-no-int-to-ptr)
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlDriver::ButtonProc)));
   }
-  SetFont(FontSpec{});
 }
 
 ControlDriver::~ControlDriver() {
   if (hwnd_ != nullptr) {
-    if (kind_ == ControlKind::Button) {
-      RemoveWindowSubclass(hwnd_, &ControlDriver::ButtonProc, kSubclassId);
+    if (original_proc_ != nullptr) {
+      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc_));
     }
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
@@ -61,9 +63,13 @@ void ControlDriver::OnCommand(HWND control, WORD code) {
 
 void ControlDriver::SetBounds(const Bounds& bounds) {
   fit_width_ = bounds.width;
-  if (hwnd_ == nullptr) {
+  // The layer repeats a place it already gave; each move is a server round
+  // trip and a repaint under Wine.
+  if (hwnd_ == nullptr || (placed_ && bounds == bounds_)) {
     return;
   }
+  placed_ = true;
+  bounds_ = bounds;
   SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   if (kind_ == ControlKind::Button) {
@@ -94,7 +100,8 @@ void ControlDriver::ApplyFont() {
   UniqueFont font = face_missing_ && !text_.empty() ? CreateFittingFont(logical_font_, text_, fit_width_)
                                                     : UniqueFont(CreateFontIndirectW(&logical_font_));
   if (hwnd_ != nullptr) {
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+    // Before the window is shown there is nothing to repaint.
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), IsWindowVisible(hwnd_));
   }
   font_ = std::move(font);
 }
@@ -128,11 +135,10 @@ void ControlDriver::PointerArrived() {
   sink_.NativeMouseEnter();
 }
 
-LRESULT CALLBACK ControlDriver::ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                           UINT_PTR /*id*/, DWORD_PTR data) {
-  auto* driver = reinterpret_cast<ControlDriver*>(data);  // NOLINT(performance-no-int-to-ptr)
+LRESULT CALLBACK ControlDriver::ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  ControlDriver* driver = FromHandle(hwnd);
   if (driver == nullptr || driver->hwnd_ != hwnd) {
-    return DefSubclassProc(hwnd, message, wparam, lparam);
+    return DefWindowProcW(hwnd, message, wparam, lparam);
   }
   return driver->HandleButton(message, wparam, lparam);
 }
@@ -168,7 +174,7 @@ LRESULT ControlDriver::HandleButton(UINT message, WPARAM wparam, LPARAM lparam) 
     default:
       break;
   }
-  return DefSubclassProc(hwnd_, message, wparam, lparam);
+  return CallWindowProcW(original_proc_, hwnd_, message, wparam, lparam);
 }
 
 }  // namespace gui::win32

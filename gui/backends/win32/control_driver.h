@@ -37,14 +37,14 @@ class ControlDriver final : public gui::ControlDriver {
   static void OnCommand(HWND control, WORD code);
 
  private:
-  static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
-                                     DWORD_PTR data);
+  static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleButton(UINT message, WPARAM wparam, LPARAM lparam);
   void PointerArrived();
   [[nodiscard]] bool UnderCursor() const;
   void ApplyFont();
 
   HWND hwnd_ = nullptr;
+  WNDPROC original_proc_ = nullptr;
   ControlKind kind_;
   ControlSink& sink_;
   std::wstring text_;
@@ -52,6 +52,8 @@ class ControlDriver final : public gui::ControlDriver {
   bool face_missing_ = false;
   UniqueFont font_;
   std::int32_t fit_width_ = 0;
+  Bounds bounds_;
+  bool placed_ = false;
   // Whether the pointer is known to be on the button at its current place;
   // every move of the button forgets it.
   bool pointer_inside_ = false;
