@@ -1,0 +1,86 @@
+// Measures one start of a program from outside: exec to first frame, then
+// (with --idle S) its memory, CPU time and wake-ups while it sits untouched
+// for S seconds. Prints one line of key=value pairs and ends the program.
+//
+// Usage: frame_watch [--idle S] [--question-only] [--log FILE] -- program [args...]
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "first_frame.h"
+#include "proc_sample.h"
+
+// Keeps the X connection drained while the program idles, without touching it.
+static void IdleFor(Watch* watch, double milliseconds) {
+  const double until = NowMs() + milliseconds;
+  while (NowMs() < until) {
+    XRectangle box;
+    WatchNextDamage(watch, until, &box);
+  }
+}
+
+int main(int argc, char** argv) {
+  double idle_s = 0;
+  int need_buttons = 1;
+  const char* log_path = "/dev/null";
+  int i = 1;
+  for (; i < argc; ++i) {
+    if (strcmp(argv[i], "--idle") == 0 && i + 1 < argc) {
+      idle_s = atof(argv[++i]);
+    } else if (strcmp(argv[i], "--question-only") == 0) {
+      need_buttons = 0;
+    } else if (strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
+      log_path = argv[++i];
+    } else if (strcmp(argv[i], "--") == 0) {
+      ++i;
+      break;
+    } else {
+      break;
+    }
+  }
+  if (i >= argc) {
+    fprintf(stderr, "usage: %s [--idle S] [--question-only] [--log FILE] -- program [args...]\n", argv[0]);
+    return 2;
+  }
+  Watch watch;
+  if (WatchOpen(&watch) != 0) {
+    return 1;
+  }
+  const int log_fd = open(log_path, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  WatchLaunch(&watch, argv + i, log_fd);
+  if (WatchFirstFrame(&watch, 30000, need_buttons) != 0) {
+    printf("error=no-first-frame\n");
+    WatchEnd(&watch);
+    return 1;
+  }
+  ProcSample at_frame;
+  SampleProcess(watch.pid, &at_frame);
+  printf("first_frame_ms=%.3f map_ms=%.3f first_damage_ms=%.3f", watch.frame_ms - watch.exec_ms,
+         watch.map_ms - watch.exec_ms, watch.first_damage_ms - watch.exec_ms);
+  printf(" frame_cpu_ms=%.3f frame_hwm_kib=%ld frame_rss_kib=%ld", at_frame.run_ms, at_frame.hwm_kib,
+         at_frame.rss_kib);
+  if (idle_s > 0) {
+    // Let start-up work that follows the first frame settle first.
+    IdleFor(&watch, 1000);
+    ProcSample before;
+    ProcSample after;
+    SampleProcess(watch.pid, &before);
+    IdleFor(&watch, idle_s * 1000);
+    if (SampleProcess(watch.pid, &after) == 0) {
+      printf(
+          " idle_s=%.1f idle_cpu_ms=%.3f idle_main_wakeups=%ld idle_all_wakeups=%ld"
+          " idle_involuntary=%ld threads=%ld hwm_kib=%ld rss_kib=%ld",
+          idle_s, after.run_ms - before.run_ms, after.main_wakeups - before.main_wakeups,
+          after.all_wakeups - before.all_wakeups, after.all_involuntary - before.all_involuntary,
+          after.threads, after.hwm_kib, after.rss_kib);
+    }
+  }
+  printf("\n");
+  fflush(stdout);
+  WatchEnd(&watch);
+  XCloseDisplay(watch.display);
+  return 0;
+}
