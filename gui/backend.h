@@ -135,7 +135,7 @@ class WindowDriver {
   virtual void SetTabOrder(std::span<ControlDriver* const> order) = 0;
   virtual void SetBounds(const Bounds& bounds) = 0;
   virtual void SetCaption(std::string_view utf8) = 0;
-  // Shows the window, placed as spec.position says. Never called before the
+  // Shows the window, placed as params.position says. Never called before the
   // event loop is about to run.
   virtual void Show() = 0;
   virtual void Hide() = 0;
@@ -148,7 +148,7 @@ class Backend {
   // cannot (no display, say).
   virtual void Initialize() = 0;
   // Application icon, when the back end has one to load; called by Initialize.
-  virtual std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& spec, WindowSink& sink) = 0;
+  virtual std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) = 0;
   // Runs the event loop until Quit is called (from a handler or a sink).
   virtual void Run() = 0;
   virtual void Quit() = 0;

@@ -9,9 +9,9 @@ TControl::~TControl() = default;
 
 const FontSpec& TControl::EffectiveFont() const {
   if (ParentFont && parent_font_ != nullptr) {
-    return parent_font_->Spec();
+    return parent_font_->Params();
   }
-  return Font.Spec();
+  return Font.Params();
 }
 
 void TControl::CreateHandle(WindowDriver& window, const TFont& parent_font) {

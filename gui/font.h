@@ -13,22 +13,22 @@ class TFont {
  public:
   explicit TFont(std::function<void()> changed = {}) : changed_(std::move(changed)) {}
 
-  [[nodiscard]] const FontSpec& Spec() const { return spec_; }
+  [[nodiscard]] const FontSpec& Params() const { return params_; }
 
   void SetName(std::string name) {
-    Update([&] { spec_.name = std::move(name); });
+    Update([&] { params_.name = std::move(name); });
   }
   void SetHeight(std::int32_t height) {
-    Update([&] { spec_.height = height; });
+    Update([&] { params_.height = height; });
   }
   void SetCharSet(std::int32_t charset) {
-    Update([&] { spec_.charset = charset; });
+    Update([&] { params_.charset = charset; });
   }
   void SetPitch(FontPitch pitch) {
-    Update([&] { spec_.pitch = pitch; });
+    Update([&] { params_.pitch = pitch; });
   }
   void SetQuality(FontQuality quality) {
-    Update([&] { spec_.quality = quality; });
+    Update([&] { params_.quality = quality; });
   }
 
  private:
@@ -40,7 +40,7 @@ class TFont {
     }
   }
 
-  FontSpec spec_;
+  FontSpec params_;
   std::function<void()> changed_;
 };
 

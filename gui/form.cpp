@@ -34,13 +34,13 @@ std::vector<TControl*> TForm::TabOrderList() const {
 }
 
 void TForm::CreateHandle(Backend& backend) {
-  WindowSpec spec;
-  spec.caption = Caption.Get();
-  spec.bounds = {Left, Top, Width, Height};
-  spec.border = BorderStyle;
-  spec.position = Position;
-  spec.font = Font.Spec();
-  driver_ = backend.CreateWindow(spec, *this);
+  WindowSpec params;
+  params.caption = Caption.Get();
+  params.bounds = {Left, Top, Width, Height};
+  params.border = BorderStyle;
+  params.position = Position;
+  params.font = Font.Params();
+  driver_ = backend.CreateWindow(params, *this);
   for (const auto& control : controls_) {
     control->CreateHandle(*driver_, Font);
   }

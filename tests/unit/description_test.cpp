@@ -43,9 +43,9 @@ TEST_F(Description, WindowProperties) {
   EXPECT_EQ(Form1->Caption.Get(), "Соц. опрос");
   EXPECT_EQ(Form1->Position, gui::WindowPosition::ScreenCenter);
   EXPECT_EQ(Form1->LCLVersion, "1.0.10.0");
-  EXPECT_TRUE(Form1->Font.Spec().IsSystemDefault());
+  EXPECT_TRUE(Form1->Font.Params().IsSystemDefault());
 
-  const gui::WindowSpec& native = Hl().Main().Spec();
+  const gui::WindowSpec& native = Hl().Main().Params();
   EXPECT_EQ(native.caption, "Соц. опрос");
   EXPECT_EQ(native.border, gui::FormBorderStyle::None);
   EXPECT_EQ(native.position, gui::WindowPosition::ScreenCenter);

@@ -55,8 +55,8 @@ class Gtk3Backend final : public Backend {
     initialized_ = true;
   }
 
-  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& spec, WindowSink& sink) override {
-    return std::make_unique<gtk3::Window>(spec, sink);
+  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) override {
+    return std::make_unique<gtk3::Window>(params, sink);
   }
 
   void Run() override {

@@ -23,18 +23,18 @@ bool Sizeable(FormBorderStyle border) {
 
 }  // namespace
 
-Window::Window(const WindowSpec& spec, WindowSink& sink)
-    : sink_(sink), spec_(spec), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), canvas_(CanvasNew()) {
-  gtk_window_set_title(GTK_WINDOW(window_), spec_.caption.c_str());
-  gtk_window_set_decorated(GTK_WINDOW(window_), spec_.border != FormBorderStyle::None);
-  gtk_window_set_resizable(GTK_WINDOW(window_), Sizeable(spec_.border));
-  if (spec_.border == FormBorderStyle::ToolWindow || spec_.border == FormBorderStyle::SizeToolWin) {
+Window::Window(const WindowSpec& params, WindowSink& sink)
+    : sink_(sink), params_(params), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), canvas_(CanvasNew()) {
+  gtk_window_set_title(GTK_WINDOW(window_), params_.caption.c_str());
+  gtk_window_set_decorated(GTK_WINDOW(window_), params_.border != FormBorderStyle::None);
+  gtk_window_set_resizable(GTK_WINDOW(window_), Sizeable(params_.border));
+  if (params_.border == FormBorderStyle::ToolWindow || params_.border == FormBorderStyle::SizeToolWin) {
     gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_UTILITY);
   }
   gtk_container_add(GTK_CONTAINER(window_), canvas_);
   gtk_widget_show(canvas_);
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
-  SetBounds(spec_.bounds);
+  SetBounds(params_.bounds);
 }
 
 Window::~Window() {
@@ -61,20 +61,20 @@ void Window::SetTabOrder(std::span<ControlDriver* const> order) {
 // The outer size is the client size: a frame, where there is one, belongs
 // to the window manager.
 void Window::SetBounds(const Bounds& bounds) {
-  spec_.bounds = bounds;
+  params_.bounds = bounds;
   CanvasSetSize(canvas_, bounds.width, bounds.height);
   gtk_window_set_default_size(GTK_WINDOW(window_), bounds.width, bounds.height);
   if (gtk_widget_get_visible(window_)) {
     gtk_window_resize(GTK_WINDOW(window_), bounds.width, bounds.height);
-    if (spec_.position == WindowPosition::Designed) {
+    if (params_.position == WindowPosition::Designed) {
       gtk_window_move(GTK_WINDOW(window_), bounds.left, bounds.top);
     }
   }
 }
 
 void Window::SetCaption(std::string_view utf8) {
-  spec_.caption = std::string(utf8);
-  gtk_window_set_title(GTK_WINDOW(window_), spec_.caption.c_str());
+  params_.caption = std::string(utf8);
+  gtk_window_set_title(GTK_WINDOW(window_), params_.caption.c_str());
 }
 
 void Window::Show() {
@@ -94,10 +94,10 @@ void Window::Hide() { gtk_widget_hide(window_); }
 // Centred as integer halves of the free space, on the primary monitor (the
 // whole screen for DesktopCenter); the window manager decides for Default.
 void Window::PlaceOnScreen() {
-  const Bounds& b = spec_.bounds;
+  const Bounds& b = params_.bounds;
   GdkRectangle area{};
   GdkDisplay* display = gtk_widget_get_display(window_);
-  switch (spec_.position) {
+  switch (params_.position) {
     case WindowPosition::Designed:
     case WindowPosition::DefaultSizeOnly:
       gtk_window_move(GTK_WINDOW(window_), b.left, b.top);

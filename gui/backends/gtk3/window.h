@@ -14,7 +14,7 @@ namespace gui::gtk3 {
 
 class Window final : public WindowDriver {
  public:
-  Window(const WindowSpec& spec, WindowSink& sink);
+  Window(const WindowSpec& params, WindowSink& sink);
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   Window(Window&&) = delete;
@@ -34,7 +34,7 @@ class Window final : public WindowDriver {
   void PlaceOnScreen();
 
   WindowSink& sink_;
-  WindowSpec spec_;
+  WindowSpec params_;
   GtkWidget* window_;
   GtkWidget* canvas_;
   GtkWidget* first_focus_ = nullptr;

@@ -35,8 +35,8 @@ bool Control::Contains(std::int32_t x, std::int32_t y) const {
 
 // --- Window ---
 
-Window::Window(Backend& backend, const WindowSpec& spec, WindowSink& sink)
-    : backend_(&backend), spec_(spec), sink_(&sink), bounds_(spec.bounds) {}
+Window::Window(Backend& backend, const WindowSpec& params, WindowSink& sink)
+    : backend_(&backend), params_(params), sink_(&sink), bounds_(params.bounds) {}
 
 Window::~Window() { backend_->Forget(this); }
 
@@ -83,7 +83,7 @@ void Window::SetTabOrder(std::span<ControlDriver* const> order) {
 
 void Window::Show() {
   backend_->Record("Show");
-  if (spec_.position == WindowPosition::ScreenCenter || spec_.position == WindowPosition::DesktopCenter) {
+  if (params_.position == WindowPosition::ScreenCenter || params_.position == WindowPosition::DesktopCenter) {
     bounds_.left = (backend_->ScreenWidth() - bounds_.width) / 2;
     bounds_.top = (backend_->ScreenHeight() - bounds_.height) / 2;
   }
@@ -125,9 +125,9 @@ void Backend::Initialize() {
   initialized_ = true;
 }
 
-std::unique_ptr<WindowDriver> Backend::CreateWindow(const WindowSpec& spec, WindowSink& sink) {
+std::unique_ptr<WindowDriver> Backend::CreateWindow(const WindowSpec& params, WindowSink& sink) {
   Record("CreateWindow");
-  auto window = std::make_unique<Window>(*this, spec, sink);
+  auto window = std::make_unique<Window>(*this, params, sink);
   windows_.push_back(window.get());
   return window;
 }

@@ -49,20 +49,20 @@ class Control final : public ControlDriver {
 
 class Window final : public WindowDriver {
  public:
-  Window(Backend& backend, const WindowSpec& spec, WindowSink& sink);
+  Window(Backend& backend, const WindowSpec& params, WindowSink& sink);
   ~Window() override;
 
   std::unique_ptr<ControlDriver> CreateControl(ControlKind kind, std::string_view name,
                                                ControlSink& sink) override;
   void SetTabOrder(std::span<ControlDriver* const> order) override;
   void SetBounds(const Bounds& bounds) override { bounds_ = bounds; }
-  void SetCaption(std::string_view utf8) override { spec_.caption = utf8; }
+  void SetCaption(std::string_view utf8) override { params_.caption = utf8; }
   void Show() override;
   void Hide() override { visible_ = false; }
 
   [[nodiscard]] bool Visible() const { return visible_; }
   [[nodiscard]] const Bounds& GetBounds() const { return bounds_; }  // on the screen once shown
-  [[nodiscard]] const WindowSpec& Spec() const { return spec_; }
+  [[nodiscard]] const WindowSpec& Params() const { return params_; }
   [[nodiscard]] const std::vector<Control*>& Controls() const { return controls_; }
   [[nodiscard]] const std::vector<Control*>& TabOrder() const { return tab_order_; }
   [[nodiscard]] Control* Focused() const { return focused_; }
@@ -77,7 +77,7 @@ class Window final : public WindowDriver {
 
  private:
   Backend* backend_;
-  WindowSpec spec_;
+  WindowSpec params_;
   WindowSink* sink_;
   Bounds bounds_;
   bool visible_ = false;
@@ -94,7 +94,7 @@ class Backend final : public gui::Backend {
   ~Backend() override;
 
   void Initialize() override;
-  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& spec, WindowSink& sink) override;
+  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) override;
   void Run() override;
   void Quit() override;
   void ShowError(std::string_view title, std::string_view message) override;

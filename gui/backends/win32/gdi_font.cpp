@@ -83,20 +83,20 @@ int CALLBACK CountFace(const LOGFONTW* /*font*/, const TEXTMETRICW* /*metric*/, 
 
 }  // namespace
 
-LOGFONTW ToLogFont(const FontSpec& spec) {
+LOGFONTW ToLogFont(const FontSpec& params) {
   LOGFONTW font = SystemMessageFont();
-  if (spec.IsSystemDefault()) {
+  if (params.IsSystemDefault()) {
     return font;
   }
-  if (spec.height != 0) {
-    font.lfHeight = spec.height;
+  if (params.height != 0) {
+    font.lfHeight = params.height;
   }
   font.lfWidth = 0;
-  font.lfCharSet = static_cast<BYTE>(std::clamp(spec.charset, 0, 255));
-  font.lfPitchAndFamily = PitchOf(spec.pitch);
-  font.lfQuality = QualityOf(spec.quality);
-  if (spec.name != "default") {
-    const std::wstring face = Widen(spec.name);
+  font.lfCharSet = static_cast<BYTE>(std::clamp(params.charset, 0, 255));
+  font.lfPitchAndFamily = PitchOf(params.pitch);
+  font.lfQuality = QualityOf(params.quality);
+  if (params.name != "default") {
+    const std::wstring face = Widen(params.name);
     std::fill(std::begin(font.lfFaceName), std::end(font.lfFaceName), L'\0');
     std::copy_n(face.begin(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1),
                 std::begin(font.lfFaceName));

@@ -28,7 +28,7 @@ class UniqueFont {
 
 // The logical font a FontSpec asks for; for the system default, the
 // message font of the non-client metrics.
-[[nodiscard]] LOGFONTW ToLogFont(const FontSpec& spec);
+[[nodiscard]] LOGFONTW ToLogFont(const FontSpec& params);
 
 // Whether a face of that name is installed, as opposed to one GDI would
 // substitute for it.

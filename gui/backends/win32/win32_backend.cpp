@@ -49,6 +49,8 @@ void Backend::Initialize() {
   window_class.cbSize = sizeof(window_class);
   window_class.lpfnWndProc = &WindowDriver::WindowProc;
   window_class.hInstance = instance_;
+  // The class icons serve every window of the class; giving them again with
+  // WM_SETICON only made Wine convert them twice before the first frame.
   window_class.hIcon = big_icon_;
   window_class.hIconSm = small_icon_;
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -61,9 +63,9 @@ void Backend::Initialize() {
   }
 }
 
-std::unique_ptr<gui::WindowDriver> Backend::CreateWindow(const WindowSpec& spec, WindowSink& sink) {
+std::unique_ptr<gui::WindowDriver> Backend::CreateWindow(const WindowSpec& params, WindowSink& sink) {
   Initialize();
-  return std::make_unique<WindowDriver>(window_class_, big_icon_, small_icon_, spec, sink);
+  return std::make_unique<WindowDriver>(window_class_, params, sink);
 }
 
 bool Backend::RouteKey(const MSG& message) const {

@@ -17,7 +17,7 @@ class Backend final : public gui::Backend {
   ~Backend() override;
 
   void Initialize() override;
-  std::unique_ptr<gui::WindowDriver> CreateWindow(const WindowSpec& spec, WindowSink& sink) override;
+  std::unique_ptr<gui::WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) override;
   void Run() override;
   void Quit() override;
   void ShowError(std::string_view title, std::string_view message) override;

@@ -50,24 +50,17 @@ bool Centred(WindowPosition position) {
 
 }  // namespace
 
-WindowDriver::WindowDriver(ATOM window_class, HICON big_icon, HICON small_icon, const WindowSpec& spec,
-                           WindowSink& sink)
-    : sink_(sink), spec_(spec) {
-  const FrameStyle frame = StyleOf(spec.border);
-  const std::wstring caption = Widen(spec.caption);
+WindowDriver::WindowDriver(ATOM window_class, const WindowSpec& params, WindowSink& sink)
+    : sink_(sink), params_(params) {
+  const FrameStyle frame = StyleOf(params.border);
+  const std::wstring caption = Widen(params.caption);
   // NOLINTNEXTLINE(performance-no-int-to-ptr): the atom stands for the class name
   const auto* class_name = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(window_class));
   hwnd_ = CreateWindowExW(frame.ex_style, class_name, caption.c_str(), frame.style | WS_CLIPCHILDREN,
-                          spec.bounds.left, spec.bounds.top, spec.bounds.width, spec.bounds.height, nullptr,
-                          nullptr, GetModuleHandleW(nullptr), this);
+                          params.bounds.left, params.bounds.top, params.bounds.width, params.bounds.height,
+                          nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (hwnd_ == nullptr) {
     throw Error("Cannot create the window (system error " + std::to_string(GetLastError()) + ")");
-  }
-  if (big_icon != nullptr) {
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon));
-  }
-  if (small_icon != nullptr) {
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
   }
 }
 
@@ -111,7 +104,7 @@ void WindowDriver::SetTabOrder(std::span<gui::ControlDriver* const> order) {
 }
 
 void WindowDriver::SetBounds(const Bounds& bounds) {
-  spec_.bounds = bounds;
+  params_.bounds = bounds;
   SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -123,7 +116,7 @@ void WindowDriver::Show() {
   GetWindowRect(hwnd_, &outer);
   int left = outer.left;
   int top = outer.top;
-  if (Centred(spec_.position)) {
+  if (Centred(params_.position)) {
     left = (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2;
     top = (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2;
   }

@@ -14,7 +14,7 @@ namespace gui::win32 {
 class WindowDriver final : public gui::WindowDriver {
  public:
   // Throws gui::Error when the system refuses the window.
-  WindowDriver(ATOM window_class, HICON big_icon, HICON small_icon, const WindowSpec& spec, WindowSink& sink);
+  WindowDriver(ATOM window_class, const WindowSpec& params, WindowSink& sink);
   WindowDriver(const WindowDriver&) = delete;
   WindowDriver& operator=(const WindowDriver&) = delete;
   WindowDriver(WindowDriver&&) = delete;
@@ -41,7 +41,7 @@ class WindowDriver final : public gui::WindowDriver {
 
   HWND hwnd_ = nullptr;
   WindowSink& sink_;
-  WindowSpec spec_;
+  WindowSpec params_;
   std::vector<HWND> buttons_;  // creation order, which is also top to bottom
   std::vector<HWND> tab_order_;
   HWND last_focus_ = nullptr;
