@@ -125,6 +125,12 @@ bool ControlDriver::UnderCursor() const {
          WindowFromPoint(cursor) == hwnd_;
 }
 
+bool ControlDriver::MessageOnButton() const {
+  const DWORD position = GetMessagePos();
+  const POINT at{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+  return WindowFromPoint(at) == hwnd_;
+}
+
 void ControlDriver::PointerArrived() {
   pointer_inside_ = true;
   TRACKMOUSEEVENT track{};
@@ -146,9 +152,9 @@ LRESULT CALLBACK ControlDriver::ButtonProc(HWND hwnd, UINT message, WPARAM wpara
 LRESULT ControlDriver::HandleButton(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_MOUSEMOVE:
-      // A move queued before the button jumped away still arrives here; only
-      // a pointer that is over the button now has entered it.
-      if (!pointer_inside_ && UnderCursor()) {
+      // A move queued before the button jumped away still arrives here; it
+      // is an entry only if where it happened is on the button as it is now.
+      if (!pointer_inside_ && MessageOnButton()) {
         PointerArrived();
       }
       break;
@@ -166,7 +172,7 @@ LRESULT ControlDriver::HandleButton(UINT message, WPARAM wparam, LPARAM lparam) 
       // counts if the button is still under the pointer afterwards.
       if (!pointer_inside_) {
         PointerArrived();
-        if (!UnderCursor()) {
+        if (!MessageOnButton()) {
           return 0;
         }
       }

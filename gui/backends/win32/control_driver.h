@@ -41,6 +41,9 @@ class ControlDriver final : public gui::ControlDriver {
   LRESULT HandleButton(UINT message, WPARAM wparam, LPARAM lparam);
   void PointerArrived();
   [[nodiscard]] bool UnderCursor() const;
+  // Whether the point of the message being handled lies on the button at
+  // its current place.
+  [[nodiscard]] bool MessageOnButton() const;
   void ApplyFont();
 
   HWND hwnd_ = nullptr;
