@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "gui/rtl.h"
+#include "pointer_entry.h"
 #include "screen_capture.h"
 #include "survey_process.h"
 #include "user_input.h"
+#include "window_geometry.h"
 
 namespace e2e {
 
@@ -24,8 +26,6 @@ const std::wstring kNo = L"Нет";
 const std::wstring kExit = L"Выход";
 const std::wstring kCredit = L"created by Tavrendo";
 const std::wstring kVerdict = L"Мы и не сомневались!";
-constexpr LONG kWidth = 426;
-constexpr LONG kHeight = 191;
 constexpr auto kStartTimeout = 30s;  // the first start in a fresh prefix is slow
 
 // A control's expected place. Labels size themselves to their caption, so
@@ -48,12 +48,6 @@ const std::array kVerdictView{
     Place{&kCredit, false, 272, 168, 145, 16}, Place{&kVerdict, false, 8, 40, 415, 58},
 };
 
-std::string Describe(const RECT& r) {
-  char text[64];
-  std::snprintf(text, sizeof(text), "(%ld,%ld %ldx%ld)", r.left, r.top, r.right - r.left, r.bottom - r.top);
-  return text;
-}
-
 // Everything the view shows where it should; left -1 means "anywhere".
 void ExpectView(HWND window, std::span<const Place> view, Report& report) {
   const auto children = Children(window);
@@ -74,8 +68,6 @@ void ExpectView(HWND window, std::span<const Place> view, Report& report) {
   }
 }
 
-void ParkPointer() { MoveTo({0, 0}); }
-
 HWND Open(SurveyProcess& process, Report& report) {
   if (!report.Expect(process.Started(), "the program starts")) {
     return nullptr;
@@ -85,43 +77,11 @@ HWND Open(SurveyProcess& process, Report& report) {
   return window;
 }
 
-POINT ToScreen(HWND window, POINT client) {
-  const RECT origin = ClientRectOnScreen(window);
-  return {origin.left + client.x, origin.top + client.y};
-}
-
-// A point of the control that nothing above it covers, inside the window.
-std::optional<POINT> UncoveredPoint(const std::vector<Child>& children, const Child& target) {
-  const RECT& r = target.rect;
-  for (LONG y = r.top + 4; y < r.bottom - 3; y += 4) {
-    for (LONG x = r.left + 4; x < r.right - 3; x += 4) {
-      const POINT p{x, y};
-      bool covered = p.x >= kWidth || p.y >= kHeight || p.x < 0 || p.y < 0;
-      for (const Child& above : children) {
-        if (above.hwnd == target.hwnd) {
-          break;
-        }
-        covered = covered || PtInRect(&above.rect, p) != FALSE;
-      }
-      if (!covered) {
-        return p;
-      }
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<RECT> RectOf(HWND window, const std::wstring& text) {
-  const auto children = Children(window);
-  const Child* child = FindChild(children, text);
-  return child != nullptr ? std::optional(child->rect) : std::nullopt;
-}
-
 // Clicks the control at a point nothing covers.
 bool ClickOn(HWND window, const std::wstring& text, Report& report) {
   const auto children = Children(window);
   const Child* child = FindChild(children, text);
-  const auto point = child != nullptr ? UncoveredPoint(children, *child) : std::nullopt;
+  const auto point = child != nullptr ? ReachablePoint(children, *child) : std::nullopt;
   if (!report.Expect(point.has_value(), "\"" + Utf8(text) + "\" can be reached")) {
     return false;
   }
@@ -188,10 +148,10 @@ void Geometry(const Options& options, Report& report) {
   GetWindowRect(window, &outer);
   const LONG screen_w = GetSystemMetrics(SM_CXSCREEN);
   const LONG screen_h = GetSystemMetrics(SM_CYSCREEN);
-  report.Expect(outer.right - outer.left == kWidth && outer.bottom - outer.top == kHeight,
+  report.Expect(outer.right - outer.left == kWindowWidth && outer.bottom - outer.top == kWindowHeight,
                 "window is 426 x 191: " + Describe(outer));
   report.Expect(
-      outer.left == (screen_w - kWidth) / 2 && outer.top == (screen_h - kHeight) / 2,
+      outer.left == (screen_w - kWindowWidth) / 2 && outer.top == (screen_h - kWindowHeight) / 2,
       "window is centred on the " + std::to_string(screen_w) + " x " + std::to_string(screen_h) + " screen");
   const RECT client = ClientRectOnScreen(window);
   report.Expect(EqualRect(&client, &outer) != FALSE, "no border: client area = window");
@@ -228,27 +188,28 @@ void Evade(const Options& options, Report& report) {
   for (int entry = 1; entry <= 30; ++entry) {
     const auto children = Children(window);
     const Child* no = FindChild(children, kNo);
-    const auto point = no != nullptr ? UncoveredPoint(children, *no) : std::nullopt;
+    const auto point = no != nullptr ? ReachablePoint(children, *no) : std::nullopt;
     if (!report.Expect(point.has_value(),
                        "entry " + std::to_string(entry) + ": part of \"Нет\" is uncovered")) {
       return;
     }
-    const RECT before = no->rect;
     // Straight from where the pointer is, with no stop in between.
-    MoveTo(ToScreen(window, *point));
-    RECT after = before;
-    const bool jumped = WaitUntil(
-        [&] {
-          const auto r = RectOf(window, kNo);
-          after = r.value_or(before);
-          // Top moves first, Left last: a new Left means the jump is done.
-          return after.left != before.left;
-        },
-        3s);
+    const Entry result = EnterButton(window, kNo, *point);
+    const std::string name = "entry " + std::to_string(entry);
+    if (!report.Expect(result.reached, name + ": the pointer reaches \"Нет\"")) {
+      return;
+    }
+    if (result.second_move) {
+      std::printf("note %s: the first move was lost on the way, a second one on the button made it jump\n",
+                  name.c_str());
+    }
+    const RECT& before = result.before;
+    const RECT& after = result.after;
     const bool clear = after.left >= before.right || after.right <= before.left;
-    const bool inside = after.left >= 0 && after.top >= 0 && after.right <= kWidth && after.bottom <= kHeight;
-    if (!report.Expect(jumped && clear && inside && PtInRect(&after, *point) == FALSE,
-                       "entry " + std::to_string(entry) + ": " + Describe(before) + " -> " + Describe(after) +
+    const bool inside =
+        after.left >= 0 && after.top >= 0 && after.right <= kWindowWidth && after.bottom <= kWindowHeight;
+    if (!report.Expect(result.jumped && clear && inside && PtInRect(&after, result.point) == FALSE,
+                       name + ": " + Describe(before) + " -> " + Describe(after) +
                            " clear of the old span, inside the window")) {
       return;
     }
@@ -261,7 +222,7 @@ void Evade(const Options& options, Report& report) {
   // Moving on and pressing at once: the press counts as an entry first.
   const auto children = Children(window);
   const Child* no = FindChild(children, kNo);
-  const auto point = no != nullptr ? UncoveredPoint(children, *no) : std::nullopt;
+  const auto point = no != nullptr ? ReachablePoint(children, *no) : std::nullopt;
   if (report.Expect(point.has_value(), "\"Нет\" is uncovered for a press")) {
     const RECT before = no->rect;
     MoveAndClick(ToScreen(window, *point));

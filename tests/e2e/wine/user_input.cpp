@@ -1,7 +1,6 @@
 // SendInput with absolute pointer coordinates.
 #include "user_input.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "survey_process.h"
@@ -11,13 +10,15 @@ namespace e2e {
 namespace {
 
 INPUT PointerTo(POINT screen) {
-  // Absolute coordinates run from 0 to 65535 over the primary screen.
+  // Absolute coordinates run from 0 to 65535 over the primary screen and
+  // are scaled back down with truncation: round up, or the pointer lands a
+  // pixel short, off a button whose only uncovered part is its edge row.
   const LONG width = GetSystemMetrics(SM_CXSCREEN);
   const LONG height = GetSystemMetrics(SM_CYSCREEN);
   INPUT input{};
   input.type = INPUT_MOUSE;
-  input.mi.dx = (screen.x * 65536 + width / 2) / width;
-  input.mi.dy = (screen.y * 65536 + height / 2) / height;
+  input.mi.dx = (screen.x * 65536 + width - 1) / width;
+  input.mi.dy = (screen.y * 65536 + height - 1) / height;
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   return input;
 }
@@ -50,9 +51,18 @@ bool MoveTo(POINT screen) {
       [&] {
         POINT now{};
         GetCursorPos(&now);
-        return std::abs(now.x - screen.x) <= 1 && std::abs(now.y - screen.y) <= 1;
+        return now.x == screen.x && now.y == screen.y;
       },
       2s);
+}
+
+void ParkPointer() {
+  // Wine moves the display's pointer only when its own idea of the position
+  // changes, and it starts out believing (0,0) while a fresh X display has
+  // the pointer in the middle of the screen, where the window will open.
+  // The window would then report that stale place as an entry of its own.
+  MoveTo({1, 1});
+  MoveTo({0, 0});
 }
 
 void Click() { Send({Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP)}); }

@@ -10,6 +10,9 @@ namespace e2e {
 // Moves the pointer to a screen point in one step and waits until the
 // system has it there.
 bool MoveTo(POINT screen);
+// Puts the pointer in the screen's top left corner, off the window, and
+// makes sure the display's own pointer is there too.
+void ParkPointer();
 // Left button down and up where the pointer is.
 void Click();
 // Moves onto the point and presses in one batch, so the press follows the

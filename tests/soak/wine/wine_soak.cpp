@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "pointer_entry.h"
 #include "survey_process.h"
 #include "user_input.h"
+#include "window_geometry.h"
 // clang-format off
 #include "win.h"
 #include <psapi.h>  // needs <windows.h> first
@@ -25,8 +27,6 @@ const std::wstring kCaption = L"Соц. опрос";
 const std::wstring kYes = L"Да";
 const std::wstring kNo = L"Нет";
 const std::wstring kExit = L"Выход";
-constexpr LONG kWidth = 426;
-constexpr LONG kHeight = 191;
 constexpr LONG kButtonWidth = 75;
 constexpr LONG kButtonHeight = 25;
 // Growth of the working set allowed between the warm-up and the end.
@@ -38,12 +38,6 @@ struct Options {
   long keys = 600;
 };
 
-std::string Describe(const RECT& r) {
-  char text[64];
-  std::snprintf(text, sizeof(text), "(%ld,%ld %ldx%ld)", r.left, r.top, r.right - r.left, r.bottom - r.top);
-  return text;
-}
-
 bool Check(bool ok, const std::string& what) {
   if (!ok) {
     std::printf("FAIL %s\n", what.c_str());
@@ -52,42 +46,7 @@ bool Check(bool ok, const std::string& what) {
   return ok;
 }
 
-POINT ToScreen(HWND window, POINT client) {
-  const RECT origin = e2e::ClientRectOnScreen(window);
-  return {origin.left + client.x, origin.top + client.y};
-}
-
 POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-std::optional<RECT> RectOf(HWND window, const std::wstring& text) {
-  const auto children = e2e::Children(window);
-  const e2e::Child* child = e2e::FindChild(children, text);
-  return child != nullptr ? std::optional(child->rect) : std::nullopt;
-}
-
-// A point of the control inside the window that no control above it covers:
-// well inside where possible, else on whatever strip is left free.
-std::optional<POINT> ReachablePoint(const std::vector<e2e::Child>& children, const e2e::Child& target) {
-  for (const LONG margin : {4L, 0L}) {
-    const RECT& r = target.rect;
-    for (LONG y = r.top + margin; y < r.bottom - margin; ++y) {
-      for (LONG x = r.left + margin; x < r.right - margin; ++x) {
-        const POINT p{x, y};
-        bool covered = p.x < 0 || p.y < 0 || p.x >= kWidth || p.y >= kHeight;
-        for (const e2e::Child& above : children) {
-          if (above.hwnd == target.hwnd) {
-            break;
-          }
-          covered = covered || PtInRect(&above.rect, p) != FALSE;
-        }
-        if (!covered) {
-          return p;
-        }
-      }
-    }
-  }
-  return std::nullopt;
-}
 
 SIZE_T WorkingSetKib(DWORD pid) {
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ, FALSE, pid);
@@ -108,7 +67,7 @@ HWND ChildWithText(HWND window, const std::wstring& text) {
 }
 
 // Entries into "Нет"; returns how many were made, or -1 on a failed check.
-long Enter(HWND window, long entries) {
+long Enter(HWND window, long entries, long& second_moves) {
   for (long entry = 1; entry <= entries; ++entry) {
     const std::string name = "entry " + std::to_string(entry);
     const auto children = e2e::Children(window);
@@ -116,26 +75,25 @@ long Enter(HWND window, long entries) {
     if (!Check(no != nullptr, name + ": \"Нет\" exists")) {
       return -1;
     }
-    const auto point = ReachablePoint(children, *no);
+    const auto point = e2e::ReachablePoint(children, *no);
     if (!point) {
-      std::printf("%s: \"Нет\" came to rest wholly under another button; entries end here\n", name.c_str());
+      std::printf("%s: \"Нет\" came to rest wholly under another button at %s; entries end here\n",
+                  name.c_str(), e2e::Describe(no->rect).c_str());
       return entry - 1;
     }
-    const RECT before = no->rect;
-    e2e::MoveTo(ToScreen(window, *point));
-    RECT after = before;
-    // Top moves first, Left last: a new Left means the jump is done.
-    const bool jumped = e2e::WaitUntil(
-        [&] {
-          after = RectOf(window, kNo).value_or(before);
-          return after.left != before.left;
-        },
-        3s);
+    const e2e::Entry result = e2e::EnterButton(window, kNo, *point);
+    if (!Check(result.reached, name + ": the pointer reaches \"Нет\"")) {
+      return -1;
+    }
+    second_moves += result.second_move ? 1 : 0;
+    const RECT& before = result.before;
+    const RECT& after = result.after;
     const bool clear = after.left >= before.right || after.right <= before.left;
-    const bool inside = after.left >= 0 && after.top >= 0 && after.right <= kWidth && after.bottom <= kHeight;
+    const bool inside = after.left >= 0 && after.top >= 0 && after.right <= e2e::kWindowWidth &&
+                        after.bottom <= e2e::kWindowHeight;
     const bool sized = after.right - after.left == kButtonWidth && after.bottom - after.top == kButtonHeight;
-    if (!Check(jumped && clear && inside && sized && PtInRect(&after, *point) == FALSE,
-               name + ": " + Describe(before) + " -> " + Describe(after) +
+    if (!Check(result.jumped && clear && inside && sized && PtInRect(&after, result.point) == FALSE,
+               name + ": " + e2e::Describe(before) + " -> " + e2e::Describe(after) +
                    " jumped clear of the old span and the pointer, inside the window")) {
       return -1;
     }
@@ -171,7 +129,7 @@ bool KeyBursts(HWND window, long keys) {
 }
 
 int Soak(const Options& options) {
-  e2e::MoveTo({0, 0});
+  e2e::ParkPointer();
   e2e::SurveyProcess process(options.exe, false);
   if (!Check(process.Started(), "the program starts")) {
     return 1;
@@ -182,42 +140,43 @@ int Soak(const Options& options) {
   }
   const SIZE_T start = WorkingSetKib(process.Id());
   const long warm_up = options.entries / 10 < 200 ? options.entries / 10 : 200;
+  long second_moves = 0;
   SIZE_T warm = 0;
   long made = 0;
   if (warm_up > 0) {
-    made = Enter(window, warm_up);
+    made = Enter(window, warm_up, second_moves);
     warm = WorkingSetKib(process.Id());
   }
   if (made == warm_up) {
-    const long more = Enter(window, options.entries - warm_up);
+    const long more = Enter(window, options.entries - warm_up, second_moves);
     made = more < 0 ? -1 : made + more;
   }
   if (made < 0) {
     return 1;
   }
   const SIZE_T end = WorkingSetKib(process.Id());
-  std::printf("entries: %ld, never caught, always inside\n", made);
+  std::printf("entries: %ld, never caught, always inside; %ld needed a second move\n", made, second_moves);
   std::printf("working set KiB: start %zu, warm %zu, end %zu\n", static_cast<std::size_t>(start),
               static_cast<std::size_t>(warm), static_cast<std::size_t>(end));
   bool ok = Check(warm == 0 || end <= warm + kGrowthLimitKib, "the working set stays flat after the warm-up");
 
-  e2e::MoveTo({0, 0});
+  e2e::ParkPointer();
   ok = KeyBursts(window, options.keys) && ok;
 
-  const auto yes = RectOf(window, kYes);
+  const auto yes = e2e::RectOf(window, kYes);
   if (!Check(yes.has_value() && yes->top == 136, "\"Да\" in place after the bursts")) {
     return 1;
   }
-  e2e::MoveAndClick(ToScreen(window, Centre(*yes)));
+  e2e::MoveAndClick(e2e::ToScreen(window, Centre(*yes)));
   ok = Check(e2e::WaitUntil(
                  [&] {
-                   const auto exit = RectOf(window, kExit);
+                   const auto exit = e2e::RectOf(window, kExit);
                    return exit && exit->top == 136;
                  },
                  5s),
              "\"Да\" shows the verdict view") &&
        ok;
-  e2e::MoveTo({0, 0});
+  e2e::ParkPointer();
   const HWND yes_button = ChildWithText(window, kYes);
   ok = Check(e2e::WaitUntil([&] { return e2e::FocusOf(window) == yes_button; }, 5s),
              "\"Да\" keeps the focus after its click") &&
@@ -226,13 +185,13 @@ int Soak(const Options& options) {
   for (long i = 0; i < spaces; ++i) {
     e2e::Press({VK_SPACE, false});
   }
-  const auto exit = RectOf(window, kExit);
+  const auto exit = e2e::RectOf(window, kExit);
   ok = Check(!process.WaitForExit(800ms).has_value() && exit && exit->top == 136,
              std::to_string(spaces) + " x Space on the parked \"Да\" keeps the verdict view") &&
        ok;
   std::printf("Space burst: %ld x Space on the parked Yes\n", spaces);
   if (exit) {
-    e2e::MoveAndClick(ToScreen(window, Centre(*exit)));
+    e2e::MoveAndClick(e2e::ToScreen(window, Centre(*exit)));
   }
   const auto code = process.WaitForExit(10s);
   ok = Check(code.has_value() && *code == 0, "\"Выход\" ends the program with exit code 0") && ok;
