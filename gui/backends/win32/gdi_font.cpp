@@ -31,7 +31,7 @@ HFONT UniqueFont::Release() {
 
 namespace {
 
-LOGFONTW SystemMessageFont() {
+LOGFONTW ReadSystemMessageFont() {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
   if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0) != FALSE) {
@@ -40,6 +40,20 @@ LOGFONTW SystemMessageFont() {
   LOGFONTW font{};
   GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
   return font;
+}
+
+// Read once: under Wine every read is a walk through the registry, and
+// every control with the default font asks for it.
+const LOGFONTW& SystemMessageFont() {
+  static const LOGFONTW font = ReadSystemMessageFont();
+  return font;
+}
+
+// One device context for all measuring: under Wine each GetDC is a round
+// trip to the server.
+HDC MeasuringDC() {
+  static HDC const dc = CreateCompatibleDC(nullptr);
+  return dc;
 }
 
 BYTE PitchOf(FontPitch pitch) {
@@ -109,23 +123,20 @@ bool IsFaceInstalled(const LOGFONTW& font) {
   query.lfCharSet = DEFAULT_CHARSET;
   std::copy(std::begin(font.lfFaceName), std::end(font.lfFaceName), std::begin(query.lfFaceName));
   bool found = false;
-  HDC screen = GetDC(nullptr);
-  EnumFontFamiliesExW(screen, &query, &CountFace, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, screen);
+  EnumFontFamiliesExW(MeasuringDC(), &query, &CountFace, reinterpret_cast<LPARAM>(&found), 0);
   return found;
 }
 
 Extent MeasureText(HFONT font, const std::wstring& text) {
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font);
+  HDC dc = MeasuringDC();
+  HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRICW metric{};
-  GetTextMetricsW(screen, &metric);
+  GetTextMetricsW(dc, &metric);
   SIZE size{};
   if (!text.empty()) {
-    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   }
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
+  SelectObject(dc, old);
   return {size.cx, metric.tmHeight};
 }
 
@@ -135,12 +146,11 @@ UniqueFont CreateFittingFont(LOGFONTW font, const std::wstring& text, std::int32
   if (width <= 0 || natural <= width) {
     return plain;
   }
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, plain.Get());
+  HDC dc = MeasuringDC();
+  HGDIOBJ old = SelectObject(dc, plain.Get());
   TEXTMETRICW metric{};
-  GetTextMetricsW(screen, &metric);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
+  GetTextMetricsW(dc, &metric);
+  SelectObject(dc, old);
 
   const auto fits = [&](LONG char_width, UniqueFont& out) {
     font.lfWidth = char_width;
