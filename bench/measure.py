@@ -142,6 +142,11 @@ class Bench:
         for r in range(self.runs):
             for g, names in groups.items():
                 order = names if r % 2 == 0 else list(reversed(names))
+                # The first Wine start after the GTK ones takes about twice
+                # as long (the server and the desktop process wake up), and
+                # the flipping order would always give it to one of ours:
+                # each group opens with a start that is not counted.
+                self.start_once(names[0], extra.get(g))
                 for n in order:
                     results[g][n].append(self.start_once(n, extra.get(g)))
             print(f"  start-up round {r + 1}/{self.runs}", flush=True)
