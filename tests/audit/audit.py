@@ -22,7 +22,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "e2e" / "gtk3"))
 
-from desktop import Desktop, Xvfb, wait_for  # noqa: E402
+from desktop import Desktop, Xvfb, run_inner, wait_for  # noqa: E402
 
 from trace_reader import read_traces  # noqa: E402
 from verdicts import Audit  # noqa: E402
@@ -139,24 +139,7 @@ def run_outside(args):
                    "--survey", str(survey), "--inner-display", xvfb.display, "--workdir", workdir]
         if args.log:
             command += ["--log", str(Path(args.log).resolve())]
-        inner = subprocess.Popen(command, env=env, start_new_session=True)
-
-        def end(signum, _frame):
-            os.killpg(inner.pid, signal.SIGTERM)
-            xvfb.stop()
-            sys.exit(128 + signum)
-
-        signal.signal(signal.SIGTERM, end)
-        signal.signal(signal.SIGINT, end)
-        try:
-            return inner.wait(120)
-        except subprocess.TimeoutExpired:
-            os.killpg(inner.pid, signal.SIGKILL)
-            inner.wait()
-            print("FAIL: the audited run did not finish within 120 s")
-            return 1
-        finally:
-            xvfb.stop()
+        return run_inner(command, env, xvfb, timeout=120)
 
 
 def main():

@@ -16,7 +16,9 @@ import tempfile
 import time
 from pathlib import Path
 
-from private_session import ensure_pyatspi, request_close, run_in_private_session
+from private_session import ensure_pyatspi, run_in_private_session
+
+from desktop import request_close  # noqa: E402  (on the path private_session sets)
 
 EXIT_TIMEOUT = 10.0
 

@@ -1,15 +1,12 @@
-"""A private display and D-Bus session for a script, and the few X requests
-the soak needs beyond the end-to-end helpers.
+"""A private display and D-Bus session for a script, and the few helpers
+the soak needs beyond the end-to-end ones.
 
 A script calls `run_in_private_session(...)` from its main: outside a session
 it starts Xvfb and dbus-run-session and runs itself again inside, passing the
 display as --inner-display; inside, it returns None and the script goes on.
 """
 
-import ctypes
-import ctypes.util
 import os
-import signal
 import subprocess
 import sys
 from pathlib import Path
@@ -17,7 +14,7 @@ from pathlib import Path
 E2E = Path(__file__).resolve().parent.parent / "e2e" / "gtk3"
 sys.path.insert(0, str(E2E))
 
-from desktop import Xvfb, _XEvent  # noqa: E402
+from desktop import Xvfb, run_inner  # noqa: E402
 
 
 def ensure_pyatspi(script):
@@ -42,68 +39,7 @@ def run_in_private_session(script, argv, inner_display, timeout):
     env["DISPLAY"] = xvfb.display
     command = ["dbus-run-session", "--", sys.executable, str(Path(script).resolve()), *argv,
                "--inner-display", xvfb.display]
-    inner = subprocess.Popen(command, env=env, start_new_session=True)
-
-    def end(signum, _frame):
-        os.killpg(inner.pid, signal.SIGTERM)
-        xvfb.stop()
-        sys.exit(128 + signum)
-
-    signal.signal(signal.SIGTERM, end)
-    signal.signal(signal.SIGINT, end)
-    try:
-        return inner.wait(timeout)
-    except subprocess.TimeoutExpired:
-        os.killpg(inner.pid, signal.SIGKILL)
-        inner.wait()
-        print(f"FAIL: did not finish within {timeout} s")
-        return 1
-    finally:
-        xvfb.stop()
-
-
-_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-_ignore_errors = _ERROR_HANDLER(lambda _display, _event: 0)
-
-
-def _xlib():
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                ctypes.POINTER(_XEvent)]
-    xlib.XFlush.argtypes = [ctypes.c_void_p]
-    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    xlib.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
-    xlib.XSetErrorHandler(_ignore_errors)
-    return xlib
-
-
-def request_close(display, window, count=1):
-    """Sends WM_DELETE_WINDOW `count` times on one connection, back to back,
-    as a window manager would for repeated clicks on its close button. A
-    window already gone is not an error here."""
-    xlib = _xlib()
-    connection = xlib.XOpenDisplay(display.encode())
-    if not connection:
-        raise RuntimeError(f"cannot open display {display}")
-    try:
-        event = _XEvent()
-        message = event.xclient
-        message.type = 33  # ClientMessage
-        message.window = window
-        message.message_type = xlib.XInternAtom(connection, b"WM_PROTOCOLS", 0)
-        message.format = 32
-        message.data[0] = xlib.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
-        message.data[1] = 0  # CurrentTime
-        for _ in range(count):
-            xlib.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
-        xlib.XSync(connection, 0)
-    finally:
-        xlib.XCloseDisplay(connection)
+    return run_inner(command, env, xvfb, timeout)
 
 
 def resident_kib(pid):

@@ -9,7 +9,9 @@ import ctypes
 import ctypes.util
 import os
 import select
+import signal
 import subprocess
+import sys
 import time
 
 from PIL import ImageGrab
@@ -83,6 +85,74 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _XClientMessage), ("pad", ctypes.c_long * 24)]
 
 
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_errors = _ERROR_HANDLER(lambda _display, _event: 0)
+
+
+def _xlib():
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(_XEvent)]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xlib.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
+    # Xlib's own handler ends the test process on a window that is already gone.
+    xlib.XSetErrorHandler(_ignore_errors)
+    return xlib
+
+
+def request_close(display, window, count=1):
+    """Sends WM_DELETE_WINDOW `count` times on one connection, back to back,
+    as a window manager does for (repeated) clicks on its close button."""
+    xlib = _xlib()
+    connection = xlib.XOpenDisplay(display.encode())
+    if not connection:
+        raise RuntimeError(f"cannot open display {display}")
+    try:
+        event = _XEvent()
+        message = event.xclient
+        message.type = 33  # ClientMessage
+        message.window = window
+        message.message_type = xlib.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        message.format = 32
+        message.data[0] = xlib.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+        message.data[1] = 0  # CurrentTime
+        for _ in range(count):
+            if not xlib.XSendEvent(connection, window, 0, 0, ctypes.byref(event)):
+                raise RuntimeError("XSendEvent failed")
+        xlib.XSync(connection, 0)
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
+def run_inner(command, env, xvfb, timeout=None):
+    """Runs the inner half of a test (a script again, inside its D-Bus
+    session) in its own process group, and returns its exit code. Ending the
+    outer half, or the timeout, ends the inner one and the X server too."""
+    inner = subprocess.Popen(command, env=env, start_new_session=True)
+
+    def end(signum, _frame):
+        os.killpg(inner.pid, signal.SIGTERM)
+        xvfb.stop()
+        sys.exit(128 + signum)
+
+    signal.signal(signal.SIGTERM, end)
+    signal.signal(signal.SIGINT, end)
+    try:
+        return inner.wait(timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(inner.pid, signal.SIGKILL)
+        inner.wait()
+        print(f"FAIL: did not finish within {timeout} s")
+        return 1
+    finally:
+        xvfb.stop()
+
+
 class Desktop:
     """Pointer, keyboard, screen and window manager requests on one display."""
 
@@ -139,34 +209,8 @@ class Desktop:
                       self._xdotool("getwindowgeometry", "--shell", window).split())
         return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
 
-    def request_close(self, window):
-        """WM_DELETE_WINDOW, as a window manager sends it for its close button."""
-        xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
-        xlib.XOpenDisplay.restype = ctypes.c_void_p
-        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        xlib.XInternAtom.restype = ctypes.c_ulong
-        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                    ctypes.POINTER(_XEvent)]
-        xlib.XFlush.argtypes = [ctypes.c_void_p]
-        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        connection = xlib.XOpenDisplay(self.display.encode())
-        if not connection:
-            raise RuntimeError(f"cannot open display {self.display}")
-        try:
-            event = _XEvent()
-            message = event.xclient
-            message.type = 33  # ClientMessage
-            message.window = window
-            message.message_type = xlib.XInternAtom(connection, b"WM_PROTOCOLS", 0)
-            message.format = 32
-            message.data[0] = xlib.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
-            message.data[1] = 0  # CurrentTime
-            if not xlib.XSendEvent(connection, window, 0, 0, ctypes.byref(event)):
-                raise RuntimeError("XSendEvent failed")
-            xlib.XFlush(connection)
-        finally:
-            xlib.XCloseDisplay(connection)
+    def request_close(self, window, count=1):
+        request_close(self.display, window, count)
 
     def screenshot(self, box):
         """The screen inside box = (left, top, width, height), as RGB."""

@@ -12,8 +12,6 @@ import argparse
 import importlib.util
 import os
 import shutil
-import signal
-import subprocess
 import sys
 import tempfile
 import time
@@ -106,7 +104,7 @@ def run_inside(args):
 
 def run_outside(args):
     """Starts Xvfb and a D-Bus session, and runs this script again inside."""
-    from desktop import Xvfb
+    from desktop import Xvfb, run_inner
     survey = Path(args.survey).resolve()
     if not os.access(survey, os.X_OK):
         sys.exit(f"not an executable: {survey}")
@@ -126,19 +124,9 @@ def run_outside(args):
     # one keeps runs side by side apart.
     runtime = tempfile.TemporaryDirectory(prefix="survey-e2e-runtime-")
     env["XDG_RUNTIME_DIR"] = runtime.name
-    inner = subprocess.Popen(command, env=env, start_new_session=True)
-
-    def end(signum, _frame):
-        os.killpg(inner.pid, signal.SIGTERM)
-        xvfb.stop()
-        sys.exit(128 + signum)
-
-    signal.signal(signal.SIGTERM, end)
-    signal.signal(signal.SIGINT, end)
     try:
-        return inner.wait()
+        return run_inner(command, env, xvfb)
     finally:
-        xvfb.stop()
         runtime.cleanup()
 
 
