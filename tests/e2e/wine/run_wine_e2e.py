@@ -105,6 +105,36 @@ def end_wine(server, env):
     stop(server, timeout=10)
 
 
+def start_private_wine(cleanup, work, name):
+    """Takes the prefix work/wineprefix-NAME for this run and starts a D-Bus
+    session, an Xvfb and the prefix's own Wine server for it; `cleanup` (an
+    ExitStack) ends them all by PID. Returns the prefix and the environment."""
+    prefix = work / f"wineprefix-{name}"
+    # One run at a time per prefix: the cursor and the registry are shared.
+    lock = cleanup.enter_context(open(work / f"wineprefix-{name}.lock", "w"))
+    fcntl.flock(lock, fcntl.LOCK_EX)
+    started = []
+    cleanup.callback(lambda: [stop(p) for p in reversed(started)])
+    dbus, address = start_dbus()
+    started.append(dbus)
+    xvfb, display = start_xvfb()
+    started.append(xvfb)
+    env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", DISPLAY=display,
+               DBUS_SESSION_BUS_ADDRESS=address, WINEDLLOVERRIDES="mscoree,mshtml=")
+    env.pop("WAYLAND_DISPLAY", None)
+    prefix.mkdir(parents=True, exist_ok=True)
+    # Our own server, so that ending it by its PID ends the prefix's helper
+    # processes too.
+    server = subprocess.Popen(["wineserver", "--foreground", "--persistent"], env=env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    started.append(server)
+    cleanup.callback(end_wine, server, env)
+    wait_for(lambda: server_listening(server), 10, "the Wine server")
+    if server.poll() is not None:
+        fail(f"wineserver exited at once (another one serves {prefix}?)")
+    return prefix, env
+
+
 def narrow_font_file():
     try:
         found = subprocess.run(["fc-match", "-f", "%{file}", "Liberation Sans Narrow"],
@@ -198,34 +228,11 @@ def main():
             fail(f"{tool} is not installed (scripts/install-deps win)")
 
     work = (args.work or args.client.resolve().parent).resolve()
-    prefix = work / f"wineprefix-{args.font}"
     shots = work / "shots"
     shots.mkdir(parents=True, exist_ok=True)
 
-    started = []
     with contextlib.ExitStack() as cleanup:
-        # One run at a time per prefix: the cursor and the registry are shared.
-        lock = cleanup.enter_context(open(work / f"wineprefix-{args.font}.lock", "w"))
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        cleanup.callback(lambda: [stop(p) for p in reversed(started)])
-
-        dbus, address = start_dbus()
-        started.append(dbus)
-        xvfb, display = start_xvfb()
-        started.append(xvfb)
-        env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", DISPLAY=display,
-                   DBUS_SESSION_BUS_ADDRESS=address, WINEDLLOVERRIDES="mscoree,mshtml=")
-        env.pop("WAYLAND_DISPLAY", None)
-        prefix.mkdir(parents=True, exist_ok=True)
-        # Our own server, so that ending it by its PID ends the prefix's
-        # helper processes too.
-        server = subprocess.Popen(["wineserver", "--foreground", "--persistent"], env=env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        started.append(server)
-        cleanup.callback(end_wine, server, env)
-        wait_for(lambda: server_listening(server), 10, "the Wine server")
-        if server.poll() is not None:
-            fail(f"wineserver exited at once (another one serves {prefix}?)")
+        prefix, env = start_private_wine(cleanup, work, args.font)
 
         begun = time.monotonic()
         prepare_prefix(prefix, args.font, env)

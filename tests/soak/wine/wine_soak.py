@@ -11,8 +11,6 @@ started here is ended here, by PID.
 
 import argparse
 import contextlib
-import fcntl
-import os
 import subprocess
 import sys
 import tempfile
@@ -21,8 +19,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent / "e2e" / "wine"))
 
-from run_wine_e2e import (end_wine, prepare_prefix, server_listening, start_dbus,  # noqa: E402
-                          start_xvfb, stop, wait_for, windows_path)
+from run_wine_e2e import prepare_prefix, start_private_wine, windows_path  # noqa: E402
 
 
 def main():
@@ -37,30 +34,11 @@ def main():
         if not path.is_file():
             sys.exit(f"wine_soak: {path} does not exist")
     work = (args.work or args.client.resolve().parent).resolve()
-    prefix = work / "wineprefix-soak"
     # Wine under Xvfb makes about 20 entries a second; leave room for a slow machine.
     timeout = 120 + args.entries // 5
 
-    started = []
     with contextlib.ExitStack() as cleanup:
-        lock = cleanup.enter_context(open(work / "wineprefix-soak.lock", "w"))
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        cleanup.callback(lambda: [stop(p) for p in reversed(started)])
-        dbus, address = start_dbus()
-        started.append(dbus)
-        xvfb, display = start_xvfb()
-        started.append(xvfb)
-        env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", DISPLAY=display,
-                   DBUS_SESSION_BUS_ADDRESS=address, WINEDLLOVERRIDES="mscoree,mshtml=")
-        env.pop("WAYLAND_DISPLAY", None)
-        prefix.mkdir(parents=True, exist_ok=True)
-        server = subprocess.Popen(["wineserver", "--foreground", "--persistent"], env=env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        started.append(server)
-        cleanup.callback(end_wine, server, env)
-        wait_for(lambda: server_listening(server), 10, "the Wine server")
-        if server.poll() is not None:
-            sys.exit(f"wine_soak: wineserver exited at once (another one serves {prefix}?)")
+        prefix, env = start_private_wine(cleanup, work, "soak")
         prepare_prefix(prefix, "none", env)
 
         begun = time.monotonic()
