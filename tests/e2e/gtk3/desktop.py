@@ -33,6 +33,17 @@ def wait_for(condition, what, timeout=10.0, interval=0.01):
         time.sleep(interval)
 
 
+def end_process(process, timeout=5.0):
+    """Ends a process this run started: politely first, then for sure."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 class Xvfb:
     """An X server of our own, on a display number it picks itself."""
 
@@ -65,13 +76,7 @@ class Xvfb:
         self.height = height
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(self.process)
 
 
 class _XClientMessage(ctypes.Structure):

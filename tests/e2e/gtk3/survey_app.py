@@ -13,7 +13,7 @@ from pathlib import Path
 
 import pyatspi
 
-from desktop import wait_for
+from desktop import end_process, wait_for
 
 HERE = Path(__file__).resolve().parent
 
@@ -197,11 +197,5 @@ class Survey:
             raise AssertionError(f"the survey did not end within {timeout:.0f} s") from None
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(self.process)
         self.stderr.close()
