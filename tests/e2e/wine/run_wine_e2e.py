@@ -135,6 +135,22 @@ def start_private_wine(cleanup, work, name):
     return prefix, env
 
 
+def run_client(command, env, timeout, work):
+    """Runs a Wine client, copies its output to ours, and returns its exit
+    code, or None when it did not finish within the timeout."""
+    # Output through a file: Wine's helper processes inherit the handles and
+    # would hold a pipe open.
+    with tempfile.TemporaryFile(mode="w+", dir=work) as log:
+        try:
+            code = subprocess.run(command, env=env, timeout=timeout, stdout=log,
+                                  stderr=subprocess.STDOUT).returncode
+        except subprocess.TimeoutExpired:
+            code = None
+        log.seek(0)
+        sys.stdout.write(log.read())
+    return code
+
+
 def narrow_font_file():
     try:
         found = subprocess.run(["fc-match", "-f", "%{file}", "Liberation Sans Narrow"],
@@ -240,16 +256,7 @@ def main():
         cleanup.callback(shutil.rmtree, out_dir, ignore_errors=True)
         command = ["wine", str(args.client), "--exe", windows_path(args.exe),
                    "--scenario", args.scenario, "--out", windows_path(out_dir)]
-        # Output through a file: Wine's helper processes inherit the handles
-        # and would hold a pipe open.
-        with tempfile.TemporaryFile(mode="w+", dir=work) as log:
-            try:
-                code = subprocess.run(command, env=env, timeout=CLIENT_TIMEOUT, stdout=log,
-                                      stderr=subprocess.STDOUT).returncode
-            except subprocess.TimeoutExpired:
-                code = None
-            log.seek(0)
-            sys.stdout.write(log.read())
+        code = run_client(command, env, CLIENT_TIMEOUT, work)
         if code is None:
             print(f"FAIL the client did not finish within {CLIENT_TIMEOUT} s")
             code = 1

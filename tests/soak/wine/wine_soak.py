@@ -11,15 +11,14 @@ started here is ended here, by PID.
 
 import argparse
 import contextlib
-import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent / "e2e" / "wine"))
 
-from run_wine_e2e import prepare_prefix, start_private_wine, windows_path  # noqa: E402
+from run_wine_e2e import (prepare_prefix, run_client, start_private_wine,  # noqa: E402
+                          windows_path)
 
 
 def main():
@@ -44,16 +43,7 @@ def main():
         begun = time.monotonic()
         command = ["wine", str(args.client), "--exe", windows_path(args.exe),
                    "--entries", str(args.entries), "--keys", str(args.keys)]
-        # Output through a file: Wine's helper processes inherit the handles
-        # and would hold a pipe open.
-        with tempfile.TemporaryFile(mode="w+", dir=work) as log:
-            try:
-                code = subprocess.run(command, env=env, timeout=timeout, stdout=log,
-                                      stderr=subprocess.STDOUT).returncode
-            except subprocess.TimeoutExpired:
-                code = None
-            log.seek(0)
-            sys.stdout.write(log.read())
+        code = run_client(command, env, timeout, work)
         if code is None:
             print(f"FAIL the soak client did not finish within {timeout} s")
             code = 1
