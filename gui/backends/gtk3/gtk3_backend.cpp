@@ -117,4 +117,13 @@ std::optional<std::string_view> Gtk3Backend::FindResource(std::string_view name)
   return FindIn(EmbeddedResources(), name);
 }
 
+// GTK draws text at the screen's font resolution (Xft.dpi, GDK_DPI_SCALE)
+// and everything else in logical pixels; GDK_SCALE grows both alike and
+// leaves the resolution at 96.
+double Gtk3Backend::TextScale() const {
+  GdkScreen* screen = gdk_screen_get_default();
+  const double dpi = screen != nullptr ? gdk_screen_get_resolution(screen) : -1;
+  return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
 }  // namespace gui::gtk3
