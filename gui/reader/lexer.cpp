@@ -24,26 +24,6 @@ std::string Shown(char c) {
 
 }  // namespace
 
-std::string Describe(const Token& token) {
-  switch (token.kind) {
-    case Token::Kind::End:
-      return "end of description";
-    case Token::Kind::Identifier:
-      return "'" + token.text + "'";
-    case Token::Kind::Integer:
-      return "integer " + std::to_string(token.integer);
-    case Token::Kind::String:
-      return "string '" + token.text + "'";
-    case Token::Kind::Colon:
-      return "':'";
-    case Token::Kind::Equals:
-      return "'='";
-    case Token::Kind::Dot:
-      return "'.'";
-  }
-  return "token";
-}
-
 Lexer::Lexer(std::string_view text) : text_(text) {
   // A byte-order mark is not part of the description.
   if (text_.starts_with("\xEF\xBB\xBF")) {

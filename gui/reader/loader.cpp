@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/control.h"
+#include "gui/reader/found.h"
 #include "gui/reader/parser.h"
 #include "gui/reader/reader.h"
 #include "gui/reader/registry.h"
@@ -26,18 +27,6 @@ std::string JoinNames(const Range& items, Name name) {
     joined += name(item);
   }
   return joined;
-}
-
-std::string Found(const ValueNode& value) {
-  switch (value.kind) {
-    case ValueNode::Kind::Integer:
-      return "integer " + std::to_string(value.integer);
-    case ValueNode::Kind::String:
-      return "string '" + value.text + "'";
-    case ValueNode::Kind::Identifier:
-      return "'" + value.text + "'";
-  }
-  return "value";
 }
 
 class Loader {
