@@ -103,7 +103,9 @@ class Loader {
       if (auto error = Check(*def, property, value)) {
         return error;
       }
-      def->apply(target, value);
+      if (def->apply != nullptr) {
+        def->apply(target, value);
+      }
     }
     return std::nullopt;
   }
