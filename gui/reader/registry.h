@@ -31,7 +31,7 @@ struct PropertyDef {
   std::string_view name;
   ValueType type;
   std::span<const EnumName> names;  // for Enum
-  // nullptr: written by the designer but read by nothing here; the value is
+  // nullptr: found in descriptions but read by nothing here; the value is
   // checked like any other, then dropped.
   void (*apply)(TComponent& target, const AppliedValue& value);
 };

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bound_handler.h"
 #include "fixture.h"
 #include "gui/reader/parser.h"
 #include "gui/resource.h"
@@ -30,20 +31,6 @@ class Description : public AppTest {
 std::string SourceFile() {
   std::ifstream in(SURVEY_SOURCE_DIR "/src/unit1.lfm", std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The handler an event calls, by the name the class gives it; "" if unbound,
-// "?" if bound to something that is no handler of the class.
-std::string HandlerName(const gui::TNotifyEvent& event) {
-  if (!event) {
-    return "";
-  }
-  for (const auto& h : TForm1::ClassInfo().handlers) {
-    if (h.invoke == event.invoke) {
-      return std::string(h.name);
-    }
-  }
-  return "?";
 }
 
 TEST_F(Description, IsTheSourceFileEmbeddedUnderTheUpperCasedClassName) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bound_handler.h"
 #include "gui/button.h"
 #include "gui/form.h"
 #include "gui/label.h"
@@ -41,15 +42,6 @@ std::string Text(std::int32_t value) { return std::to_string(value); }
 template <class Enum>
 gui::EnumName Named(std::string_view name, Enum value) {
   return {name, static_cast<std::int32_t>(value)};
-}
-
-std::string HandlerName(const gui::TNotifyEvent& event) {
-  for (const auto& h : TForm1::ClassInfo().handlers) {
-    if (h.invoke == event.invoke) {
-      return std::string(h.name);
-    }
-  }
-  return event ? "?" : "";
 }
 
 template <class Component>
