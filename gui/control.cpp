@@ -41,7 +41,18 @@ void TControl::CreateHandle(ControlParent& parent, const TFont& parent_font, Win
 // its own must fit the width it was designed for.
 void TControl::Layout() {
   const FontSpec asked = scale_.ToNative(EffectiveFont());
-  const auto measure = [this](const FontSpec& font) { return window_->MeasureText(Caption.Get(), font); };
+  // Fitting ends on the font it measured last; sizing asks for it again.
+  FontSpec measured;
+  Extent extent;
+  bool have_extent = false;
+  const auto measure = [&](const FontSpec& font) {
+    if (!have_extent || font != measured) {
+      measured = font;
+      extent = window_->MeasureText(Caption.Get(), font);
+      have_extent = true;
+    }
+    return extent;
+  };
   drawn_font_ = asked.IsSystemDefault() ? asked : FitText(asked, scale_.ToNative(fit_width_), measure);
   if (AutoSizes()) {
     const Extent size = measure(drawn_font_);
