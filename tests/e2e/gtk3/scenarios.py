@@ -369,12 +369,27 @@ def _grab_window(session, survey):
                                                window.height))
 
 
+def drawn_rows(image, box, darker_than=96):
+    """Rows of the box with any dark pixel: the drawn height of its text."""
+    gray = image.convert("L")
+    left, top, right, bottom = box
+    return sum(1 for y in range(top, bottom)
+               if any(gray.getpixel((x, y)) < darker_than for x in range(left, right)))
+
+
 def screenshots(session):
     """The question and verdict views look as in the references."""
     park_pointer(session)
     survey = session.start()
     session.desktop.focus(session.desktop.window_of(survey.process.pid))
     check_view("question", _grab_window(session, survey), session.out, session.update)
+    # The size of the large type, apart from the reference: the "Т" that opens
+    # the question, a 64-pixel em, stands 44 pixels high (Liberation Sans
+    # Narrow's cap height is 1409/2048 em).
+    label = survey.rect("Label1")
+    rows = drawn_rows(_grab_window(session, survey)(), (label.left, label.top, label.left + 34,
+                                                         label.bottom))
+    check(43 <= rows <= 45, f"the question's capital is {rows} px high, 44 expected for a 64 px em")
     click_control(session, survey, "Button1")
     wait_for_view(survey, VERDICT_VIEW, "the verdict view")
     park_pointer(session)

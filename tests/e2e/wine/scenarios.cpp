@@ -125,6 +125,16 @@ void ExpectWholeCaption(const Capture& shot, HWND window, const std::wstring& te
                 "\"" + Utf8(text) + "\" is drawn whole, " + std::to_string(r->right - r->left) + " px wide");
 }
 
+// The size of the large type, apart from any reference image: the "Т" that
+// opens the question, a 64-pixel em, stands 44 pixels high (the cap height
+// of Liberation Sans Narrow and of Liberation Sans alike is 1409/2048 em).
+void ExpectCapHeight(const Capture& shot, Report& report) {
+  const RECT first_letter{86, 32, 120, 108};
+  const int rows = shot.InkRows(first_letter);
+  report.Expect(rows >= 43 && rows <= 45, "the question's capital is " + std::to_string(rows) +
+                                              " px high (44 expected for a 64 px em)");
+}
+
 Capture Screenshot(HWND window, const Options& options, const std::wstring& name, Report& report) {
   RECT outer{};
   GetWindowRect(window, &outer);
@@ -211,6 +221,7 @@ void Geometry(const Options& options, Report& report) {
   const Capture shot = Screenshot(window, options, L"question", report);
   ExpectWholeCaption(shot, window, kQuestion, report);
   ExpectWholeCaption(shot, window, kCredit, report);
+  ExpectCapHeight(shot, report);
   CloseBySystem(process, window, report);
 }
 
