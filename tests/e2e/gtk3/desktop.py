@@ -199,11 +199,6 @@ class Desktop:
         """A move to the point with a press and release right behind it."""
         self._flush("move-press", int(x), int(y))
 
-    def send_press(self, window, x, y):
-        """A press and release sent to the window at a screen point, the
-        pointer left where it is: no enter comes before them."""
-        self._flush("send-press", int(window), int(x), int(y))
-
     def click(self):
         self._xdotool("click", 1)
 

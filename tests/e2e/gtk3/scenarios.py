@@ -30,7 +30,7 @@ LABEL_CORNERS = {"Label1": (86, 32), "Label2": (272, 168), "Label3": (8, PARKING
 LARGE_CAPTION_WIDTHS = {"Label1": 254, "Label3": 415}
 ENTRIES = 30
 STALE_TRIALS = 20
-PRESS_TRIALS = 5
+PRESS_TRIALS = 10
 
 
 def check(condition, message):
@@ -322,30 +322,26 @@ def stale_enter(session):
 
 
 def press_without_enter(session):
-    """A press on No that no enter came before: sent to the window with the
-    pointer parked, and read in one go with the move that brings the pointer.
-    No jumps and the press is not a click."""
+    """A move onto No with a press and release right behind it, read in one
+    go: the press comes after the enter has moved No, where No was. No
+    jumps, and the press is not a click."""
     park_pointer(session)
     survey = session.start()
-    xid = session.desktop.window_of(survey.process.pid)
-    for trial, how in enumerate(["moved"] * PRESS_TRIALS, start=1):
+    for trial in range(1, PRESS_TRIALS + 1):
         before = survey.rect("Button2")
         point = aim_at_no(survey, f"press {trial}")
         first = ticks()
-        if how == "sent":
-            session.desktop.send_press(xid, *survey.to_screen(*point))
-        else:
-            session.desktop.move_press(*survey.to_screen(*point))
-        after = wait_for(lambda: (r := survey.rect("Button2")) != before and r,
-                         f"press {trial} ({how}): No to jump away from {before}", timeout=5)
+        session.desktop.move_press(*survey.to_screen(*point))
+        wait_for(lambda: survey.rect("Button2") != before,
+                 f"press {trial}: No to jump away from {before}", timeout=5)
         settle()
-        check(survey.running(), f"press {trial} ({how}) on No closed the program")
+        check(survey.running(), f"press {trial} on No closed the program")
         after = survey.rect("Button2")
         check_jump(before, after, trial)
-        check_seeded(before, after, first, f"press {trial} ({how})")
+        check_seeded(before, after, first, f"press {trial}")
         check_equal(survey.rect("Button1"), QUESTION_VIEW["Button1"], f"Yes after press {trial}")
         park_pointer(session)
-    session.desktop.request_close(xid)
+    session.desktop.request_close(session.desktop.window_of(survey.process.pid))
     check_ends_cleanly(survey)
 
 
@@ -369,6 +365,9 @@ def _grab_window(session, survey):
                                                window.height))
 
 
+CAPITAL_ROWS = range(43, 46)
+
+
 def drawn_rows(image, box, darker_than=96):
     """Rows of the box with any dark pixel: the drawn height of its text."""
     gray = image.convert("L")
@@ -377,19 +376,30 @@ def drawn_rows(image, box, darker_than=96):
                if any(gray.getpixel((x, y)) < darker_than for x in range(left, right)))
 
 
+def capital_rows(grab, box, timeout=5.0):
+    """The drawn height once it is as expected, or the last one seen when
+    the time is up (the first frame may still be on its way)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        rows = drawn_rows(grab(), box)
+        if rows in CAPITAL_ROWS or time.monotonic() > deadline:
+            return rows
+        time.sleep(0.05)
+
+
 def screenshots(session):
     """The question and verdict views look as in the references."""
     park_pointer(session)
     survey = session.start()
     session.desktop.focus(session.desktop.window_of(survey.process.pid))
-    check_view("question", _grab_window(session, survey), session.out, session.update)
     # The size of the large type, apart from the reference: the "Т" that opens
     # the question, a 64-pixel em, stands 44 pixels high (Liberation Sans
     # Narrow's cap height is 1409/2048 em).
     label = survey.rect("Label1")
-    rows = drawn_rows(_grab_window(session, survey)(), (label.left, label.top, label.left + 34,
-                                                         label.bottom))
-    check(43 <= rows <= 45, f"the question's capital is {rows} px high, 44 expected for a 64 px em")
+    rows = capital_rows(_grab_window(session, survey),
+                        (label.left, label.top, label.left + 34, label.bottom))
+    check(rows in CAPITAL_ROWS, f"the question's capital is {rows} px high, 44 expected for a 64 px em")
+    check_view("question", _grab_window(session, survey), session.out, session.update)
     click_control(session, survey, "Button1")
     wait_for_view(survey, VERDICT_VIEW, "the verdict view")
     park_pointer(session)

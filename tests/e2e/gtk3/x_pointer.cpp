@@ -1,11 +1,11 @@
 // Pointer events xdotool cannot make: several moves, or a move and a press,
-// that reach the program in one flush, before it has handled the first; and
-// a press sent to a window with the pointer elsewhere.
+// that reach the program in one flush, before it has handled the first.
+// (GTK reads the pointer through XInput 2, so a core press sent with
+// XSendEvent never reaches it; a move to where the pointer already is makes
+// no motion, which gives a press with no motion before it.)
 //
-//   x_pointer moves X Y [X Y]...       pointer moves through the points
-//   x_pointer move-press X Y           a move there, a press and a release
-//   x_pointer send-press WINDOW X Y    press and release events sent to WINDOW
-//                                      at the screen point, the pointer unmoved
+//   x_pointer moves X Y [X Y]...   pointer moves through the points
+//   x_pointer move-press X Y       a move there, a press and a release
 //
 // Uses DISPLAY. Exit code 0 when the events went out, 2 on bad arguments,
 // 1 when the display or the XTest extension is missing.
@@ -21,10 +21,7 @@
 namespace {
 
 int Usage(const char* why) {
-  std::fprintf(stderr,
-               "x_pointer: %s\nusage: x_pointer moves X Y [X Y]... | move-press X Y | "
-               "send-press WINDOW X Y\n",
-               why);
+  std::fprintf(stderr, "x_pointer: %s\nusage: x_pointer moves X Y [X Y]... | move-press X Y\n", why);
   return 2;
 }
 
@@ -46,30 +43,6 @@ bool ParseNumbers(int count, char** args, std::vector<long>& out) {
   return true;
 }
 
-// A synthetic press or release as a window manager or another client could
-// send it: coordinates given, the real pointer left where it is.
-void SendButton(Display* display, Window window, int type, int x_root, int y_root) {
-  int x = 0;
-  int y = 0;
-  Window child = 0;
-  XTranslateCoordinates(display, DefaultRootWindow(display), window, x_root, y_root, &x, &y, &child);
-  XEvent event{};
-  event.xbutton.type = type;
-  event.xbutton.display = display;
-  event.xbutton.window = window;
-  event.xbutton.root = DefaultRootWindow(display);
-  event.xbutton.subwindow = None;
-  event.xbutton.time = CurrentTime;
-  event.xbutton.x = x;
-  event.xbutton.y = y;
-  event.xbutton.x_root = x_root;
-  event.xbutton.y_root = y_root;
-  event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-  event.xbutton.button = Button1;
-  event.xbutton.same_screen = True;
-  XSendEvent(display, window, False, NoEventMask, &event);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,11 +54,12 @@ int main(int argc, char** argv) {
   if (!ParseNumbers(argc - 2, argv + 2, numbers)) {
     return 2;
   }
-  if (command == "moves"        ? numbers.empty() || numbers.size() % 2 != 0
-      : command == "move-press" ? numbers.size() != 2
-      : command == "send-press" ? numbers.size() != 3
-                                : true) {
-    return Usage(("wrong arguments for \"" + std::string(command) + "\"").c_str());
+  if (command != "moves" && command != "move-press") {
+    return Usage(("unknown command \"" + std::string(command) + "\"").c_str());
+  }
+  const bool fits = command == "moves" ? !numbers.empty() && numbers.size() % 2 == 0 : numbers.size() == 2;
+  if (!fits) {
+    return Usage(("wrong number of coordinates for \"" + std::string(command) + "\"").c_str());
   }
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
@@ -106,18 +80,12 @@ int main(int argc, char** argv) {
       XTestFakeMotionEvent(display, -1, static_cast<int>(numbers[i]), static_cast<int>(numbers[i + 1]),
                            CurrentTime);
     }
-  } else if (command == "move-press") {
+  } else {
     const int x = static_cast<int>(numbers[0]);
     const int y = static_cast<int>(numbers[1]);
     XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
     XTestFakeButtonEvent(display, Button1, True, CurrentTime);
     XTestFakeButtonEvent(display, Button1, False, CurrentTime);
-  } else {
-    const auto window = static_cast<Window>(numbers[0]);
-    const int x = static_cast<int>(numbers[1]);
-    const int y = static_cast<int>(numbers[2]);
-    SendButton(display, window, ButtonPress, x, y);
-    SendButton(display, window, ButtonRelease, x, y);
   }
   // One flush: the program gets the events together.
   XSync(display, False);
