@@ -27,7 +27,8 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 REFERENCE = HERE / "reference"
-SCENARIOS = ("geometry", "evade", "answer", "keys", "close", "startup-error", "ticks", "scaled")
+SCENARIOS = ("geometry", "evade", "answer", "keys", "close", "startup-error", "seeding", "stale",
+             "scaled")
 SCREEN = "1024x768x24"
 CLIENT_TIMEOUT = 150
 
