@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gui/application.h"
+#include "gui/platform.h"
 #include "gui/rtl.h"
 #include "unit1.h"
 
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
   const double tick_ms = coarse ? kCoarseStepMs : 1.0;
 
   gui::RequireDerivedFormResource = true;
-  gui::Application->Initialize();
+  gui::Application->Initialize(gui::PlatformBackend());
   gui::Application->CreateForm(Form1);
 
   std::vector<double> ms(static_cast<std::size_t>(placements));

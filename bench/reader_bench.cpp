@@ -26,7 +26,7 @@ void ReadInto(benchmark::State& state, std::string_view text) {
 }
 
 void BM_RealDescription(benchmark::State& state) {
-  const auto text = gui::FindResource("TFORM1");
+  const auto text = gui::FindIn(gui::EmbeddedResources(), "TFORM1");
   if (!text) {
     state.SkipWithError("no TFORM1 resource");
     return;

@@ -6,44 +6,50 @@
 
 #include "gui/error.h"
 #include "gui/reader/reader.h"
-#include "gui/resource.h"
 #include "gui/text.h"
 
 namespace gui {
 
-namespace {
-std::unique_ptr<TApplication> g_default_application = std::make_unique<TApplication>(MakeBackend());
-}  // namespace
-
-TApplication* Application = g_default_application.get();
 bool RequireDerivedFormResource = false;
 
-TApplication::TApplication(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {}
+TApplication* ApplicationRef::operator->() const { return &**this; }
+
+TApplication& ApplicationRef::operator*() const {
+  static TApplication application;
+  return application;
+}
+
+TApplication::~TApplication() { Finalize(); }
 
 // Forms and their native windows go before the back end that made them.
-TApplication::~TApplication() {
+void TApplication::Finalize() {
   main_form_ = nullptr;
   forms_.clear();
   backend_.reset();
+  terminated_ = false;
 }
 
-void TApplication::Initialize() {
-  if (initialized_) {
+void TApplication::Initialize(std::unique_ptr<Backend> backend) {
+  if (backend_ != nullptr || backend == nullptr) {
     return;
   }
+  backend_ = std::move(backend);
   try {
     backend_->Initialize();
   } catch (const Error& error) {
+    // A platform that failed to come up can show no dialog.
+    backend_.reset();
     FailStartup(error.what());
   }
-  initialized_ = true;
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form, const FormClass& form_class) {
-  Initialize();
+  if (backend_ == nullptr) {
+    FailStartup("The application was not initialised before creating " + std::string(form_class.name) + ".");
+  }
   form->SetClass(form_class);
   const std::string resource = AsciiUpperCase(form_class.name);
-  if (const auto text = FindResource(resource)) {
+  if (const auto text = backend_->FindResource(resource)) {
     if (const auto error = ReadDescription(*text, *form, form_class)) {
       FailStartup(error->Format(resource));
     }
@@ -57,29 +63,36 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form, const FormClass& form_
   if (main_form_ == nullptr) {
     main_form_ = &created;
   }
-  created.CreateHandle(*backend_);
+  created.CreateHandle(*backend_, *this);
 }
 
 void TApplication::Run() {
   if (main_form_ == nullptr || terminated_) {
     return;
   }
-  running_ = true;
   main_form_->Show();
   backend_->Run();
-  running_ = false;
 }
 
 void TApplication::Terminate() {
   terminated_ = true;
-  backend_->Quit();
+  if (backend_ != nullptr) {
+    backend_->Quit();
+  }
+}
+
+// Closing the main window ends the application.
+void TApplication::FormClosed(TForm& form) {
+  if (&form == main_form_) {
+    Terminate();
+  }
 }
 
 void TApplication::FailStartup(const std::string& message) {
   // Nothing is left to do if standard error is gone; the dialog still shows.
   static_cast<void>(std::fprintf(stderr, "%s\n", message.c_str()));
   static_cast<void>(std::fflush(stderr));
-  if (initialized_) {
+  if (backend_ != nullptr) {
     backend_->ShowError("Error", message);
   }
   // Nothing half-built is torn down: the process ends here.

@@ -1,11 +1,10 @@
-// The application object: initialises the platform, creates forms from their
-// stored descriptions, runs the event loop until the main form closes.
+// The application object: takes the back end from main, creates forms from
+// their stored descriptions, runs the event loop until the main form closes.
 #pragma once
 
 #include <memory>
 #include <new>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -14,16 +13,18 @@
 
 namespace gui {
 
-class TApplication {
+class TApplication final : public FormOwner {
  public:
-  explicit TApplication(std::unique_ptr<Backend> backend);
+  TApplication() = default;
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
   TApplication(TApplication&&) = delete;
   TApplication& operator=(TApplication&&) = delete;
-  ~TApplication();
+  ~TApplication() override;
 
-  void Initialize();
+  // Brings up the platform through the back end main hands in. Once the
+  // platform is up, a later call keeps it and drops the one given.
+  void Initialize(std::unique_ptr<Backend> backend);
 
   // Creates a form of class T from its stored description. `reference`
   // names the new window before its construction runs. The first form
@@ -36,15 +37,19 @@ class TApplication {
   void Run();
   void Terminate();
 
+  // Releases the forms, then the back end: the state before Initialize.
+  void Finalize();
+
   [[nodiscard]] TForm* MainForm() const { return main_form_; }
   [[nodiscard]] bool Terminated() const { return terminated_; }
-  [[nodiscard]] Backend& GetBackend() const { return *backend_; }
+  [[nodiscard]] Backend* GetBackend() const { return backend_.get(); }
 
   // Reports a start-up failure on standard error and, where a display
   // exists, in a message dialog; then ends the process with exit code 1.
   [[noreturn]] void FailStartup(const std::string& message);
 
  private:
+  void FormClosed(TForm& form) override;
   // Reads the class's description into the form; the form is dropped
   // whole, with nothing created natively, if that fails.
   void AdoptForm(std::unique_ptr<TForm> form, const FormClass& form_class);
@@ -52,13 +57,16 @@ class TApplication {
   std::unique_ptr<Backend> backend_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;
-  bool initialized_ = false;
   bool terminated_ = false;
-  bool running_ = false;
 };
 
-// The one application object, made before main runs.
-extern TApplication* Application;
+// The one application object. It is made on first use, in main, so nothing
+// of the program runs before main.
+struct ApplicationRef {
+  TApplication* operator->() const;
+  TApplication& operator*() const;
+};
+inline constexpr ApplicationRef Application{};
 
 // While true, creating a form class without a stored description is an
 // error instead of yielding an empty window.

@@ -1,15 +1,21 @@
 // The seam between the portable GUI layer and a native toolkit.
 //
-// The layer owns all state (geometry, texts, fonts, tab order) and pushes it
-// down through these drivers; a back end only mirrors it in native widgets and
-// reports user actions back through the sinks. No platform header may appear
-// here: each back end lives in gui/backends/<name>/ and is chosen at link time
-// by which one defines gui::MakeBackend().
+// The layer makes every decision: where the window goes, how controls stack,
+// where Tab moves the focus, how large a text is drawn to fit its box. A back
+// end only carries them out with native primitives and reports what the user
+// and the system do through the sinks. No platform header may appear here;
+// each back end lives in gui/backends/<name>/ and is handed to the
+// application by main.
+//
+// Every size and position here is in the layer's pixels. The window's size
+// is its client area (426 x 191 for the survey), the same on every back end;
+// a frame, where there is one, lies outside it. A control's bounds are in the
+// client coordinates of its window.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +33,15 @@ struct Extent {
   std::int32_t width = 0;
   std::int32_t height = 0;
   friend bool operator==(const Extent&, const Extent&) = default;
+};
+
+// Thickness of a frame on each side.
+struct Margins {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+  friend bool operator==(const Margins&, const Margins&) = default;
 };
 
 enum class FontPitch : std::uint8_t { Default, Variable, Fixed };
@@ -54,19 +69,47 @@ struct FontSpec {
   std::int32_t charset = kDefaultCharset;
   FontPitch pitch = FontPitch::Default;
   FontQuality quality = FontQuality::Default;
+  // How wide the text is drawn, in thousandths of the face's own width. The
+  // layer lowers it when an installed face is wider than the one asked for;
+  // a back end that cannot condense glyphs shrinks the whole text instead.
+  std::int32_t squeeze = 1000;
 
   [[nodiscard]] bool IsSystemDefault() const { return name == "default" && height == 0; }
   friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
-// What a native button reports. A back end must deliver MouseEnter every time
-// the pointer comes onto the button at its current place (also right after it
-// moved under a still pointer), and must deliver a MouseEnter before a Click
-// that comes from a pointer press which had no enter before it.
+enum class ControlKind : std::uint8_t { Button, Label };
+
+// Everything a native control is created with; nothing about it is decided
+// by the back end.
+struct ControlSpec {
+  ControlKind kind = ControlKind::Label;
+  std::string name;
+  Bounds bounds;
+  std::string text;  // UTF-8
+  FontSpec font;     // already fitted to `fit_width`
+  // The width the text was fitted into (0: none); for a back end that must
+  // re-fit after a font change it cannot see, such as a system font swap.
+  std::int32_t fit_width = 0;
+  // Higher lies above lower, for drawing and for the pointer alike.
+  std::int32_t stacking = 0;
+  // Whether the control takes the keyboard focus.
+  bool tab_stop = false;
+};
+
+// What a native control reports.
 class ControlSink {
  public:
+  // The pointer came onto the control at its current place. Delivered for
+  // every arrival, also the one made up when the control moved under a still
+  // pointer, and before a pointer press or touch that had no enter before it.
+  // An event that was queued for a place the control has left is no arrival.
   virtual void NativeMouseEnter() = 0;
+  // Activated by pointer or keyboard.
   virtual void NativeClick() = 0;
+  // Took the keyboard focus by itself (a press on it, the window regaining
+  // the focus).
+  virtual void NativeFocused() = 0;
 
  protected:
   ~ControlSink() = default;
@@ -77,27 +120,22 @@ class WindowSink {
  public:
   // The system or window manager asks the window to close.
   virtual void NativeCloseRequest() = 0;
+  // Tab (or Shift+Tab) was pressed in the window; the layer moves the focus.
+  virtual void NativeTab(bool backwards) = 0;
 
  protected:
   ~WindowSink() = default;
 };
 
-enum class ControlKind : std::uint8_t { Button, Label };
-
 class ControlDriver {
  public:
   virtual ~ControlDriver() = default;
-  // Client coordinates of the window; takes effect at once, even while the
-  // event loop is blocked in a handler (it shows on the next repaint).
+  // Takes effect at once, even while the event loop is blocked in a handler
+  // (it shows on the next repaint). The layer never repeats a place.
   virtual void SetBounds(const Bounds& bounds) = 0;
   virtual void SetText(std::string_view utf8) = 0;
   virtual void SetFont(const FontSpec& font) = 0;
   virtual void SetFocus() = 0;
-  // The size the control's text needs with its current font; used to
-  // auto-size labels. Where the installed face is wider than the one asked
-  // for, a back end may shrink the text to fit the width last set. A back
-  // end that cannot measure returns {0, 0}, and the stored size is kept.
-  [[nodiscard]] virtual Extent PreferredSize() const { return {}; }
 };
 
 enum class FormBorderStyle : std::uint8_t { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };
@@ -112,11 +150,23 @@ enum class WindowPosition : std::uint8_t {
   OwnerFormCenter,
 };
 
+// Where a window may go, as the back end finds the screen: rectangles in
+// screen coordinates, which need not start at 0,0.
+struct ScreenGeometry {
+  Bounds desktop;    // all monitors together
+  Bounds monitor;    // the primary monitor
+  Bounds work_area;  // the primary monitor less panels and docks
+  // The frame the system draws around the client area for the window's
+  // border style.
+  Margins frame;
+  // False where the system places windows itself (native Wayland).
+  bool can_place = true;
+};
+
 struct WindowSpec {
   std::string caption;  // UTF-8
-  Bounds bounds;        // outer size; left/top are the stored position
+  Bounds bounds;        // client size; left/top are the outer top-left on screen
   FormBorderStyle border = FormBorderStyle::Sizeable;
-  WindowPosition position = WindowPosition::Designed;
   FontSpec font;
 };
 
@@ -124,19 +174,16 @@ class WindowDriver {
  public:
   virtual ~WindowDriver() = default;
 
-  // Children are created in stored order. Stacking is the same on every back
-  // end: buttons lie above labels; among buttons the one created first lies
-  // on top.
-  virtual std::unique_ptr<ControlDriver> CreateControl(ControlKind kind, std::string_view name,
-                                                       ControlSink& sink) = 0;
-  // Focus chain for Tab / Shift+Tab, in order; controls on the parking row
-  // (outside the window) stay in it. The first entry gets the focus when the
-  // window is shown.
-  virtual void SetTabOrder(std::span<ControlDriver* const> order) = 0;
+  virtual std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& spec, ControlSink& sink) = 0;
+  // The extent of one line of text in the font, as the control would draw
+  // it; {0, 0} where the back end cannot measure.
+  [[nodiscard]] virtual Extent MeasureText(std::string_view utf8, const FontSpec& font) = 0;
+  // The screen the window is about to be shown on.
+  [[nodiscard]] virtual ScreenGeometry Screen() = 0;
   virtual void SetBounds(const Bounds& bounds) = 0;
   virtual void SetCaption(std::string_view utf8) = 0;
-  // Shows the window, placed as params.position says. Never called before the
-  // event loop is about to run.
+  // Makes the window visible where SetBounds last put it and lets it take
+  // the keyboard; the layer focuses a control right after.
   virtual void Show() = 0;
   virtual void Hide() = 0;
 };
@@ -147,17 +194,16 @@ class Backend {
   // Connects to the display. Throws gui::Error with a clear message when it
   // cannot (no display, say).
   virtual void Initialize() = 0;
-  // Application icon, when the back end has one to load; called by Initialize.
-  virtual std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) = 0;
+  virtual std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& spec, WindowSink& sink) = 0;
   // Runs the event loop until Quit is called (from a handler or a sink).
   virtual void Run() = 0;
   virtual void Quit() = 0;
   // Tells the user about a fatal error in a message dialog, where a display
   // exists. The layer has already written it to standard error.
   virtual void ShowError(std::string_view title, std::string_view message) = 0;
+  // A named resource the program carries (a stored window description, the
+  // icon), or nothing.
+  [[nodiscard]] virtual std::optional<std::string_view> FindResource(std::string_view name) const = 0;
 };
-
-// Defined by exactly one linked back end.
-std::unique_ptr<Backend> MakeBackend();
 
 }  // namespace gui

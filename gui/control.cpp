@@ -1,6 +1,8 @@
 // Pushes a control's state down to its native control as it changes.
 #include "gui/control.h"
 
+#include "gui/layout/text_fit.h"
+
 namespace gui {
 
 TControl::TControl(ControlKind kind) : kind_(kind) {}
@@ -14,41 +16,90 @@ const FontSpec& TControl::EffectiveFont() const {
   return Font.Params();
 }
 
-void TControl::CreateHandle(WindowDriver& window, const TFont& parent_font) {
+void TControl::CreateHandle(ControlParent& parent, const TFont& parent_font, WindowDriver& window,
+                            std::int32_t stacking) {
+  parent_ = &parent;
   parent_font_ = &parent_font;
-  driver_ = window.CreateControl(kind_, Name, *this);
-  // The stored box first: a back end that must shrink a too-wide face fits
-  // the text into it.
-  driver_->SetBounds(BoundsRect());
-  driver_->SetFont(EffectiveFont());
-  driver_->SetText(Caption.Get());
-  AdjustSize();
-  driver_->SetBounds(BoundsRect());
+  window_ = &window;
+  fit_width_ = Width;
+  Layout();
+  ControlSpec spec;
+  spec.kind = kind_;
+  spec.name = Name;
+  spec.bounds = BoundsRect();
+  spec.text = Caption.Get();
+  spec.font = drawn_font_;
+  spec.fit_width = EffectiveFont().IsSystemDefault() ? 0 : fit_width_;
+  spec.stacking = stacking;
+  spec.tab_stop = TabStop;
+  native_bounds_ = spec.bounds;
+  driver_ = window.CreateControl(spec, *this);
+}
+
+// A text in the system's font is laid out by the system; one in a font of
+// its own must fit the width it was designed for.
+void TControl::Layout() {
+  const FontSpec& asked = EffectiveFont();
+  const auto measure = [this](const FontSpec& font) { return window_->MeasureText(Caption.Get(), font); };
+  drawn_font_ = asked.IsSystemDefault() ? asked : FitText(asked, fit_width_, measure);
+  if (AutoSizes()) {
+    const Extent size = measure(drawn_font_);
+    if (size.width > 0 && size.height > 0) {
+      Width.SetQuietly(size.width);
+      Height.SetQuietly(size.height);
+    }
+  }
+}
+
+void TControl::PushBounds() {
+  const Bounds bounds = BoundsRect();
+  if (driver_ && bounds != native_bounds_) {
+    native_bounds_ = bounds;
+    driver_->SetBounds(bounds);
+  }
+}
+
+void TControl::SetFocus() {
+  if (parent_ != nullptr) {
+    parent_->FocusControl(*this);
+  }
+}
+
+void TControl::FocusNatively() {
+  if (driver_) {
+    driver_->SetFocus();
+  }
+}
+
+void TControl::NativeFocused() {
+  if (parent_ != nullptr) {
+    parent_->ControlFocused(*this);
+  }
 }
 
 void TControl::Click() { OnClick(this); }
 
 void TControl::MouseEnter() { OnMouseEnter(this); }
 
-void TControl::BoundsChanged() {
-  if (driver_) {
-    driver_->SetBounds(BoundsRect());
-  }
-}
+void TControl::BoundsChanged() { PushBounds(); }
 
 void TControl::CaptionChanged() {
   if (driver_) {
+    const FontSpec before = drawn_font_;
+    Layout();
     driver_->SetText(Caption.Get());
-    AdjustSize();
-    driver_->SetBounds(BoundsRect());
+    if (drawn_font_ != before) {
+      driver_->SetFont(drawn_font_);
+    }
+    PushBounds();
   }
 }
 
 void TControl::FontChanged() {
   if (driver_) {
-    driver_->SetFont(EffectiveFont());
-    AdjustSize();
-    driver_->SetBounds(BoundsRect());
+    Layout();
+    driver_->SetFont(drawn_font_);
+    PushBounds();
   }
 }
 

@@ -13,6 +13,20 @@
 
 namespace gui {
 
+class TControl;
+
+// What a control tells the window that holds it.
+class ControlParent {
+ public:
+  // The control took the keyboard focus natively.
+  virtual void ControlFocused(TControl& control) = 0;
+  // The layer asks for the focus to go to the control.
+  virtual void FocusControl(TControl& control) = 0;
+
+ protected:
+  ~ControlParent() = default;
+};
+
 class TControl : public TComponent, public ControlSink {
  public:
   explicit TControl(ControlKind kind);
@@ -25,7 +39,6 @@ class TControl : public TComponent, public ControlSink {
   Property<std::string, TControl> Caption{*this, &TControl::CaptionChanged};
   Property<bool, TControl> ParentFont{*this, &TControl::FontChanged, true};
   TFont Font{[this] { OwnFontChanged(); }};
-  bool ParentColor = true;
   std::int32_t TabOrder = -1;
   bool TabStop = false;
   TNotifyEvent OnClick;
@@ -33,30 +46,52 @@ class TControl : public TComponent, public ControlSink {
 
   [[nodiscard]] ControlKind Kind() const { return kind_; }
   [[nodiscard]] Bounds BoundsRect() const { return {Left, Top, Width, Height}; }
-  // The font the control is drawn with: its own, or its window's.
+  // The font the control asks for: its own, or its window's.
   [[nodiscard]] const FontSpec& EffectiveFont() const;
+  // The font its text is drawn with, once fitted into its width.
+  [[nodiscard]] const FontSpec& DrawnFont() const { return drawn_font_; }
 
-  // Creates the native control on the window's driver.
-  void CreateHandle(WindowDriver& window, const TFont& parent_font);
-  [[nodiscard]] ControlDriver* Driver() const { return driver_.get(); }
+  // Creates the native control on the window's driver, `stacking` being its
+  // rank among the window's controls.
+  void CreateHandle(ControlParent& parent, const TFont& parent_font, WindowDriver& window,
+                    std::int32_t stacking);
+  [[nodiscard]] bool HandleAllocated() const { return driver_ != nullptr; }
+
+  // Gives the keyboard focus to the control.
+  void SetFocus();
+  // For the window: moves the native focus here.
+  void FocusNatively();
 
   // Fires the events as the user's action would.
   void Click();
   void MouseEnter();
 
  protected:
-  virtual void AdjustSize() {}
+  // Whether the control takes the size its text needs (labels).
+  [[nodiscard]] virtual bool AutoSizes() const { return false; }
 
  private:
   void NativeMouseEnter() override { MouseEnter(); }
   void NativeClick() override { Click(); }
+  void NativeFocused() override;
   void BoundsChanged();
   void CaptionChanged();
   void FontChanged();
   void OwnFontChanged();
+  // Fits the text into the width it was given and sizes a control that
+  // sizes itself; the result is what the native control is given.
+  void Layout();
+  // Moves the native control, unless it is already there.
+  void PushBounds();
 
   ControlKind kind_;
+  ControlParent* parent_ = nullptr;
   const TFont* parent_font_ = nullptr;
+  WindowDriver* window_ = nullptr;
+  FontSpec drawn_font_;
+  // The width a text in a font of its own must fit into: the stored one.
+  std::int32_t fit_width_ = 0;
+  Bounds native_bounds_;
   std::unique_ptr<ControlDriver> driver_;
 };
 

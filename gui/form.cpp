@@ -1,9 +1,12 @@
-// Creates a window's native side and forwards its changes and its close.
+// Creates a window's native side, places it, moves the focus along its
+// chain and tells its owner when it closes.
 #include "gui/form.h"
 
 #include <algorithm>
 
-#include "gui/application.h"
+#include "gui/layout/focus_chain.h"
+#include "gui/layout/placement.h"
+#include "gui/layout/stacking.h"
 
 namespace gui {
 
@@ -11,6 +14,8 @@ TForm::TForm() = default;
 
 // Native controls go before the native window that holds them.
 TForm::~TForm() {
+  focus_chain_.clear();
+  focused_ = nullptr;
   controls_.clear();
   driver_.reset();
 }
@@ -33,27 +38,34 @@ std::vector<TControl*> TForm::TabOrderList() const {
   return order;
 }
 
-void TForm::CreateHandle(Backend& backend) {
-  WindowSpec params;
-  params.caption = Caption.Get();
-  params.bounds = {Left, Top, Width, Height};
-  params.border = BorderStyle;
-  params.position = Position;
-  params.font = Font.Params();
-  driver_ = backend.CreateWindow(params, *this);
+void TForm::CreateHandle(Backend& backend, FormOwner& owner) {
+  owner_ = &owner;
+  WindowSpec spec;
+  spec.caption = Caption.Get();
+  spec.bounds = BoundsRect();
+  spec.border = BorderStyle;
+  spec.font = Font.Params();
+  native_bounds_ = spec.bounds;
+  driver_ = backend.CreateWindow(spec, *this);
+  std::int32_t created = 0;
   for (const auto& control : controls_) {
-    control->CreateHandle(*driver_, Font);
+    control->CreateHandle(*this, Font, *driver_, StackingRank(control->Kind(), created++));
   }
-  std::vector<ControlDriver*> chain;
-  for (TControl* control : TabOrderList()) {
-    chain.push_back(control->Driver());
-  }
-  driver_->SetTabOrder(chain);
+  focus_chain_ = TabOrderList();
 }
 
 void TForm::Show() {
-  if (driver_) {
-    driver_->Show();
+  if (!driver_) {
+    return;
+  }
+  const Bounds placed = PlaceWindow(BoundsRect(), Position, BorderStyle, driver_->Screen());
+  Left.SetQuietly(placed.left);
+  Top.SetQuietly(placed.top);
+  BoundsChanged();
+  driver_->Show();
+  TControl* focus = focused_ != nullptr ? focused_ : (focus_chain_.empty() ? nullptr : focus_chain_.front());
+  if (focus != nullptr) {
+    FocusControl(*focus);
   }
 }
 
@@ -61,14 +73,31 @@ void TForm::Close() {
   if (driver_) {
     driver_->Hide();
   }
-  if (Application != nullptr && Application->MainForm() == this) {
-    Application->Terminate();
+  if (owner_ != nullptr) {
+    owner_->FormClosed(*this);
+  }
+}
+
+void TForm::FocusControl(TControl& control) {
+  focused_ = &control;
+  control.FocusNatively();
+}
+
+void TForm::NativeTab(bool backwards) {
+  std::optional<std::size_t> current;
+  if (const auto it = std::ranges::find(focus_chain_, focused_); it != focus_chain_.end()) {
+    current = static_cast<std::size_t>(it - focus_chain_.begin());
+  }
+  if (const auto next = NextInChain(current, focus_chain_.size(), backwards)) {
+    FocusControl(*focus_chain_[*next]);
   }
 }
 
 void TForm::BoundsChanged() {
-  if (driver_) {
-    driver_->SetBounds({Left, Top, Width, Height});
+  const Bounds bounds = BoundsRect();
+  if (driver_ && bounds != native_bounds_) {
+    native_bounds_ = bounds;
+    driver_->SetBounds(bounds);
   }
 }
 

@@ -1,5 +1,6 @@
 // A top-level window: its own properties and the controls it owns, created
-// natively in stored order.
+// natively in stored order; it keeps the focus chain and places itself when
+// shown.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,22 @@
 
 namespace gui {
 
-class TForm : public TComponent, public WindowSink {
+class TForm;
+
+// Whoever owns a form hears from it when it closes.
+class FormOwner {
+ public:
+  FormOwner() = default;
+  FormOwner(const FormOwner&) = delete;
+  FormOwner& operator=(const FormOwner&) = delete;
+  FormOwner(FormOwner&&) = delete;
+  FormOwner& operator=(FormOwner&&) = delete;
+  virtual ~FormOwner() = default;
+
+  virtual void FormClosed(TForm& form) = 0;
+};
+
+class TForm : public TComponent, public WindowSink, public ControlParent {
  public:
   TForm();
   ~TForm() override;
@@ -22,6 +38,8 @@ class TForm : public TComponent, public WindowSink {
   [[nodiscard]] const FormClass* Class() const { return class_; }
   void SetClass(const FormClass& form_class) { class_ = &form_class; }
 
+  // Left/Top: the outer top-left on the screen. Width/Height: the client
+  // size, which is the whole window where there is no border.
   Property<std::int32_t, TForm> Left{*this, &TForm::BoundsChanged};
   Property<std::int32_t, TForm> Top{*this, &TForm::BoundsChanged};
   Property<std::int32_t, TForm> Width{*this, &TForm::BoundsChanged};
@@ -30,9 +48,7 @@ class TForm : public TComponent, public WindowSink {
   TFont Font;
   FormBorderStyle BorderStyle = FormBorderStyle::Sizeable;
   WindowPosition Position = WindowPosition::Designed;
-  std::string LCLVersion;
 
-  // The inner size; the same as the outer size for a borderless window.
   [[nodiscard]] std::int32_t ClientWidth() const { return Width; }
   [[nodiscard]] std::int32_t ClientHeight() const { return Height; }
   void SetClientWidth(std::int32_t width) { Width = width; }
@@ -43,20 +59,33 @@ class TForm : public TComponent, public WindowSink {
   [[nodiscard]] const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
   // Tab stops sorted by TabOrder, ties in stored order.
   [[nodiscard]] std::vector<TControl*> TabOrderList() const;
+  // The control with the keyboard focus, once the window has been shown.
+  [[nodiscard]] TControl* ActiveControl() const { return focused_; }
 
-  void CreateHandle(Backend& backend);
-  [[nodiscard]] WindowDriver* Driver() const { return driver_.get(); }
+  void CreateHandle(Backend& backend, FormOwner& owner);
+  [[nodiscard]] bool HandleAllocated() const { return driver_ != nullptr; }
+  // Places the window as Position says, shows it and focuses the first tab
+  // stop (or the control that had the focus).
   void Show();
-  // Closes the window; closing the main window ends the application.
+  // Closes the window; its owner hears of it.
   void Close();
+
+  void FocusControl(TControl& control) override;
 
  private:
   void NativeCloseRequest() override { Close(); }
+  void NativeTab(bool backwards) override;
+  void ControlFocused(TControl& control) override { focused_ = &control; }
   void BoundsChanged();
   void CaptionChanged();
+  [[nodiscard]] Bounds BoundsRect() const { return {Left, Top, Width, Height}; }
 
   const FormClass* class_ = nullptr;
+  FormOwner* owner_ = nullptr;
   std::vector<std::unique_ptr<TControl>> controls_;
+  std::vector<TControl*> focus_chain_;
+  TControl* focused_ = nullptr;
+  Bounds native_bounds_;
   std::unique_ptr<WindowDriver> driver_;
 };
 

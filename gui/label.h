@@ -17,17 +17,7 @@ class TLabel : public TControl {
   bool AutoSize = true;
 
  protected:
-  // Keeps the top-left corner and takes the size the native text needs.
-  void AdjustSize() override {
-    if (!AutoSize || Driver() == nullptr) {
-      return;
-    }
-    const Extent size = Driver()->PreferredSize();
-    if (size.width > 0 && size.height > 0) {
-      Width.SetQuietly(size.width);
-      Height.SetQuietly(size.height);
-    }
-  }
+  [[nodiscard]] bool AutoSizes() const override { return AutoSize; }
 };
 
 }  // namespace gui

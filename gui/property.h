@@ -19,8 +19,9 @@ class Property {
   Property& operator=(Property&&) = delete;
   ~Property() = default;
 
-  // Every assignment notifies, equal value or not: assigning is the request
-  // to move, and a native move to the same place is harmless.
+  // Every assignment notifies, equal value or not; the owner skips the
+  // native call when nothing changed (under Wine every move is a round
+  // trip to the server and a repaint).
   Property& operator=(T value) {
     value_ = std::move(value);
     (owner_->*changed_)();

@@ -1,5 +1,6 @@
-// Named resources carried inside the executable (the stored window
-// descriptions, found by upper-cased class name).
+// Named resources compiled into the executable (the stored window
+// descriptions by upper-cased class name, the icon file), for the back ends
+// that serve them from memory.
 #pragma once
 
 #include <optional>
@@ -13,11 +14,11 @@ struct EmbeddedResource {
   std::string_view data;
 };
 
-// The table compiled into the executable by survey_embed_resources().
-std::span<const EmbeddedResource> EmbeddedResources();
+// The table survey_embed_resources() compiles into the executable.
+[[nodiscard]] std::span<const EmbeddedResource> EmbeddedResources();
 
-// The resource of that name, or nothing. On Windows the back end reads the
-// executable's RCDATA resources instead of the table.
-std::optional<std::string_view> FindResource(std::string_view name);
+// The entry of that name in a table, or nothing.
+[[nodiscard]] std::optional<std::string_view> FindIn(std::span<const EmbeddedResource> table,
+                                                     std::string_view name);
 
 }  // namespace gui

@@ -130,7 +130,8 @@ constexpr std::array<PropertyDef, 4> kControlCommon{{
     {"ParentColor",
      ValueType::Boolean,
      {},
-     [](TComponent& c, const AppliedValue& v) { As<TControl>(c).ParentColor = v.integer != 0; }},
+     // Colours are the platform's; the value is checked and dropped.
+     [](TComponent& /*c*/, const AppliedValue& /*v*/) {}},
     {"OnMouseEnter",
      ValueType::Event,
      {},
@@ -188,7 +189,8 @@ constexpr std::array<PropertyDef, 6> kFormOwn{{
     {"LCLVersion",
      ValueType::String,
      {},
-     [](TComponent& c, const AppliedValue& v) { As<TForm>(c).LCLVersion = std::string(v.text); }},
+     // Written for a library version; nothing here depends on it.
+     [](TComponent& /*c*/, const AppliedValue& /*v*/) {}},
 }};
 
 constexpr auto kFormProperties = Join(GeometryProperties<TForm>(), kFormOwn, FontProperties<TForm>());

@@ -108,11 +108,18 @@ void CheckForm(std::string_view text, TForm1& form) {
   }
 }
 
+// Nobody waits for the window to close.
+class NoOwner final : public gui::FormOwner {
+ public:
+  void FormClosed(gui::TForm& /*form*/) override {}
+};
+
 // A window that reads cleanly can also be created natively.
-void CreateNatively(TForm1& form, gui::headless::Backend& backend) {
+void CreateNatively(TForm1& form, gui::headless::HeadlessBackend& backend) {
+  static NoOwner owner;
   backend.Initialize();
-  form.CreateHandle(backend);
-  const gui::headless::Window* window = backend.MainWindow();
+  form.CreateHandle(backend, owner);
+  const gui::headless::HeadlessWindow* window = backend.MainWindow();
   if (window == nullptr) {
     Fail("no native window");
   }
@@ -122,7 +129,7 @@ void CreateNatively(TForm1& form, gui::headless::Backend& backend) {
 }  // namespace
 
 bool CheckDescription(std::string_view text) {
-  gui::headless::Backend backend;  // outlives the native side of the form
+  gui::headless::HeadlessBackend backend;  // outlives the native side of the form
   TForm1 form;
   const auto error = gui::ReadDescription(text, form, TForm1::ClassInfo());
   if (error) {

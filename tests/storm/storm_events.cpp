@@ -49,10 +49,10 @@ std::int32_t EventSource::Uniform(std::int32_t low, std::int32_t high) {
 
 // A point of the control that takes the pointer there, when one exists;
 // otherwise any point of it (covered, a label, or parked outside the window).
-Event EventSource::AimAt(const gui::headless::Backend& backend, std::string_view name) {
+Event EventSource::AimAt(const gui::headless::HeadlessBackend& backend, std::string_view name) {
   const gui::Bounds b = backend.Find(name).GetBounds();
-  const gui::headless::Window& window = backend.Main();
-  const gui::headless::Control* target = &backend.Find(name);
+  const gui::headless::HeadlessWindow& window = backend.Main();
+  const gui::headless::HeadlessControl* target = &backend.Find(name);
   std::vector<std::pair<std::int32_t, std::int32_t>> open;
   if (target->Kind() == gui::ControlKind::Button) {
     for (std::int32_t y = b.top; y < b.top + b.height; ++y) {
@@ -77,7 +77,7 @@ Event EventSource::AimAt(const gui::headless::Backend& backend, std::string_view
   return event;
 }
 
-Event EventSource::Next(const gui::headless::Backend& backend) {
+Event EventSource::Next(const gui::headless::HeadlessBackend& backend) {
   const std::int32_t roll = Uniform(0, 999);
   if (roll < 300) {
     // No most often: it is the one that reacts to the pointer.

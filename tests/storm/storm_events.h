@@ -28,11 +28,11 @@ class EventSource {
 
   // The next event for the window as it stands: pointer moves aim at the
   // controls' current places, so jumps and clicks come up often.
-  Event Next(const gui::headless::Backend& backend);
+  Event Next(const gui::headless::HeadlessBackend& backend);
 
  private:
   std::int32_t Uniform(std::int32_t low, std::int32_t high);  // low..high inclusive
-  Event AimAt(const gui::headless::Backend& backend, std::string_view name);
+  Event AimAt(const gui::headless::HeadlessBackend& backend, std::string_view name);
 
   std::mt19937 random_;
 };

@@ -72,8 +72,8 @@ class EventStorm : public survey_test::AppTest, public ::testing::WithParamInter
   }
 
   void Perform(const Event& event, Totals& totals) {
-    const gui::headless::Window& window = Hl().Main();
-    const gui::headless::Control& no = Hl().Find("Button2");
+    const gui::headless::HeadlessWindow& window = Hl().Main();
+    const gui::headless::HeadlessControl& no = Hl().Find("Button2");
     const gui::Bounds no_before = no.GetBounds();
     bool jump_expected = false;
     ++totals.events;
@@ -89,9 +89,9 @@ class EventStorm : public survey_test::AppTest, public ::testing::WithParamInter
         break;
       }
       case Event::Kind::PressPointer: {
-        const gui::headless::Control* under = Reachable(Hl().PointerX(), Hl().PointerY())
-                                                  ? window.ButtonAt(Hl().PointerX(), Hl().PointerY())
-                                                  : nullptr;
+        const gui::headless::HeadlessControl* under = Reachable(Hl().PointerX(), Hl().PointerY())
+                                                          ? window.ButtonAt(Hl().PointerX(), Hl().PointerY())
+                                                          : nullptr;
         jump_expected = under == &no;  // a press there enters first, and No is gone
         if (under != nullptr && under != &no) {
           model_.Focus(under->Name());
@@ -128,7 +128,7 @@ class EventStorm : public survey_test::AppTest, public ::testing::WithParamInter
   }
 
   void Check(const gui::Bounds& no_before, bool jump_expected) {
-    const gui::headless::Window& window = Hl().Main();
+    const gui::headless::HeadlessWindow& window = Hl().Main();
     if (model_.Closed()) {
       EXPECT_TRUE(gui::Application->Terminated()) << "a close path did not end the program" << Trail();
       EXPECT_FALSE(window.Visible()) << Trail();
@@ -137,7 +137,7 @@ class EventStorm : public survey_test::AppTest, public ::testing::WithParamInter
     ASSERT_FALSE(gui::Application->Terminated()) << "the program ended on no close path" << Trail();
     ASSERT_TRUE(window.Visible()) << Trail();
 
-    const gui::headless::Control& no = Hl().Find("Button2");
+    const gui::headless::HeadlessControl& no = Hl().Find("Button2");
     const gui::Bounds now = no.GetBounds();
     for (const Place& place : model_.Expected(no_before.left)) {
       const gui::Bounds b = Hl().Find(place.name).GetBounds();

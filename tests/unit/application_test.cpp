@@ -82,7 +82,7 @@ TEST_F(Application, Form1IsTheOneWindow) {
 }
 
 TEST_F(Application, ReferenceNamesTheWindowBeforeItsConstructionRuns) {
-  gui::Application->Initialize();
+  gui::Application->Initialize(gui::PlatformBackend());
   gui::Application->CreateForm(ProbeForm);
   ASSERT_NE(ProbeForm, nullptr);
   EXPECT_TRUE(ProbeForm->reference_was_set);
@@ -95,7 +95,7 @@ TEST_F(Application, EveryClosePathEndsWithExitCodeZero) {
   struct Path {
     const char* name;
     bool verdict_first;
-    std::function<void(gui::headless::Backend&)> act;
+    std::function<void(gui::headless::HeadlessBackend&)> act;
   };
   const std::vector<Path> paths = {
       {"No by keyboard", false, [](auto& hl) { hl.PressKey(Key::Tab), hl.PressKey(Key::Space); }},
@@ -135,14 +135,14 @@ using ApplicationDeathTest = AppTest;
 
 TEST_F(ApplicationDeathTest, MissingDescriptionStopsStartUp) {
   gui::RequireDerivedFormResource = true;
-  gui::Application->Initialize();
+  gui::Application->Initialize(gui::PlatformBackend());
   EXPECT_EXIT(gui::Application->CreateForm(ProbeForm), ::testing::ExitedWithCode(1),
               "^Form resource TProbeForm not found\\. For resourceless forms CreateNew constructor must be "
               "used\\. See the global variable RequireDerivedFormResource\\.\n$");
 }
 
 TEST_F(ApplicationDeathTest, MalformedDescriptionStopsStartUpWithItsPosition) {
-  gui::Application->Initialize();
+  gui::Application->Initialize(gui::PlatformBackend());
   EXPECT_EXIT(gui::Application->CreateForm(BrokenForm), ::testing::ExitedWithCode(1),
               "^TBROKENFORM:4:12: expected an integer for 'Left', found string 'ten'\n$");
 }

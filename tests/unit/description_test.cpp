@@ -24,10 +24,10 @@ class Description : public AppTest {
 };
 
 TEST_F(Description, IsEmbeddedUnderTheUpperCasedClassName) {
-  const auto text = gui::FindResource("TFORM1");
+  const auto text = gui::FindIn(gui::EmbeddedResources(), "TFORM1");
   ASSERT_TRUE(text.has_value());
   EXPECT_TRUE(gui::ParseDescription(*text).HasValue());
-  EXPECT_FALSE(gui::FindResource("TForm1").has_value());
+  EXPECT_FALSE(gui::FindIn(gui::EmbeddedResources(), "TForm1").has_value());
 }
 
 TEST_F(Description, WindowProperties) {
@@ -42,13 +42,11 @@ TEST_F(Description, WindowProperties) {
   EXPECT_EQ(Form1->BorderStyle, gui::FormBorderStyle::None);
   EXPECT_EQ(Form1->Caption.Get(), "Соц. опрос");
   EXPECT_EQ(Form1->Position, gui::WindowPosition::ScreenCenter);
-  EXPECT_EQ(Form1->LCLVersion, "1.0.10.0");
   EXPECT_TRUE(Form1->Font.Params().IsSystemDefault());
 
   const gui::WindowSpec& native = Hl().Main().Params();
   EXPECT_EQ(native.caption, "Соц. опрос");
   EXPECT_EQ(native.border, gui::FormBorderStyle::None);
-  EXPECT_EQ(native.position, gui::WindowPosition::ScreenCenter);
   EXPECT_EQ(native.bounds, (gui::Bounds{520, 491, 426, 191}));
 }
 
@@ -85,7 +83,6 @@ TEST_F(Description, ControlsInStoredOrderWithEveryProperty) {
       EXPECT_TRUE(control.TabStop);
     } else {
       EXPECT_FALSE(control.TabStop);
-      EXPECT_FALSE(control.ParentColor);
     }
     const gui::FontSpec& font = control.EffectiveFont();
     if (e.font_height == 0) {
@@ -147,12 +144,16 @@ TEST_F(Description, EventsAreBoundToHandlersByName) {
             (std::vector<std::string>{"Button1Click", "Button2Click", "Button2MouseEnter", "Button3Click"}));
 }
 
-TEST_F(Description, TabChainHandedToTheNativeWindow) {
+TEST_F(Description, TabChainInTabOrderAndTabStopsHandedToTheNativeSide) {
   std::vector<std::string> chain;
-  for (const auto* control : Hl().Main().TabOrder()) {
-    chain.push_back(control->Name());
+  for (const auto* control : Form1->TabOrderList()) {
+    chain.push_back(control->Name);
+    EXPECT_TRUE(Native(control->Name.c_str()).TabStop()) << control->Name;
   }
   EXPECT_EQ(chain, (std::vector<std::string>{"Button1", "Button2", "Button3"}));
+  for (const char* label : {"Label1", "Label2", "Label3"}) {
+    EXPECT_FALSE(Native(label).TabStop()) << label;
+  }
 }
 
 }  // namespace

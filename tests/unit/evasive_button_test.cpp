@@ -80,18 +80,18 @@ TEST_F(EvasiveButton, MovesTopFirstThenLeft) {
   const std::uint32_t tick = FindTick(true);
   const Candidate c = CandidateFor(tick);
   ScriptedTicks ticks({tick});
+  ASSERT_EQ(Form1->Button2->Left, 265);
   const std::size_t before = Hl().Moves().size();
-  JumpFrom(265);
+  Form1->Button2MouseEnter(Form1->Button2);
   std::vector<gui::Bounds> moves;
   for (std::size_t i = before; i < Hl().Moves().size(); ++i) {
     if (Hl().Moves()[i].first == "Button2") {
       moves.push_back(Hl().Moves()[i].second);
     }
   }
-  // The first move is JumpFrom setting the start edge itself.
-  ASSERT_EQ(moves.size(), 3U);
-  EXPECT_EQ(moves[1], (gui::Bounds{265, c.top, 75, 25}));
-  EXPECT_EQ(moves[2], (gui::Bounds{c.left, c.top, 75, 25}));
+  ASSERT_EQ(moves.size(), 2U);
+  EXPECT_EQ(moves[0], (gui::Bounds{265, c.top, 75, 25}));
+  EXPECT_EQ(moves[1], (gui::Bounds{c.left, c.top, 75, 25}));
 }
 
 TEST_F(EvasiveButton, SameTickAndEdgeGiveTheSamePlace) {

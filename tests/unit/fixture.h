@@ -8,6 +8,7 @@
 
 #include "gui/application.h"
 #include "gui/backends/headless/headless_backend.h"
+#include "gui/platform.h"
 #include "unit1.h"
 
 int SurveyMain();  // src/main.cpp's main, renamed for the tests
@@ -16,35 +17,35 @@ namespace survey_test {
 
 class AppTest : public ::testing::Test {
  protected:
+  // The platform comes up on the in-memory back end before main runs, so
+  // main's own Initialize finds it ready.
   void SetUp() override {
-    auto backend = std::make_unique<gui::headless::Backend>();
+    auto backend = std::make_unique<gui::headless::HeadlessBackend>();
     backend_ = backend.get();
-    app_ = std::make_unique<gui::TApplication>(std::move(backend));
-    previous_ = gui::Application;
-    gui::Application = app_.get();
     Form1 = nullptr;
     gui::RequireDerivedFormResource = false;
+    gui::Application->Initialize(std::move(backend));
   }
 
   void TearDown() override {
-    gui::Application = previous_;
-    app_.reset();
+    gui::Application->Finalize();
+    backend_ = nullptr;
     Form1 = nullptr;
   }
 
   // The start-up steps before the loop runs.
   void CreateSurvey() {
     gui::RequireDerivedFormResource = true;
-    gui::Application->Initialize();
+    gui::Application->Initialize(gui::PlatformBackend());
     gui::Application->CreateForm(Form1);
   }
 
-  gui::headless::Backend& Hl() { return *backend_; }
-  [[nodiscard]] const gui::headless::Control& Native(const char* name) const { return backend_->Find(name); }
+  gui::headless::HeadlessBackend& Hl() { return *backend_; }
+  [[nodiscard]] const gui::headless::HeadlessControl& Native(const char* name) const {
+    return backend_->Find(name);
+  }
 
-  gui::headless::Backend* backend_ = nullptr;
-  std::unique_ptr<gui::TApplication> app_;
-  gui::TApplication* previous_ = nullptr;
+  gui::headless::HeadlessBackend* backend_ = nullptr;
 };
 
 }  // namespace survey_test

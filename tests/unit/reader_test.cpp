@@ -14,7 +14,7 @@
 namespace survey_test {
 namespace {
 
-std::string RealDescription() { return std::string(*gui::FindResource("TFORM1")); }
+std::string RealDescription() { return std::string(*gui::FindIn(gui::EmbeddedResources(), "TFORM1")); }
 
 // The real description with one fragment replaced.
 std::string Edited(const std::string& from, const std::string& to) {

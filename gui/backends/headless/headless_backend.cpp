@@ -1,138 +1,33 @@
-// The in-memory back end's drivers and its scripted event loop.
+// The in-memory back end's scripted event loop and the user it plays.
 #include "gui/backends/headless/headless_backend.h"
 
-#include <algorithm>
 #include <stdexcept>
 
+#include "gui/platform.h"
+#include "gui/resource.h"
+
 namespace gui {
-std::unique_ptr<Backend> MakeBackend() { return std::make_unique<headless::Backend>(); }
+std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<headless::HeadlessBackend>(); }
 }  // namespace gui
 
 namespace gui::headless {
 
-// --- Control ---
+HeadlessBackend::HeadlessBackend() { ScreenSize(1920, 1080); }
+HeadlessBackend::~HeadlessBackend() = default;
 
-Control::Control(Window& window, ControlKind kind, std::string_view name, ControlSink& sink)
-    : window_(&window), kind_(kind), name_(name), sink_(&sink) {}
-
-void Control::SetBounds(const Bounds& bounds) {
-  bounds_ = bounds;
-  window_->Owner().RecordMove(name_, bounds);
-}
-
-void Control::SetFocus() { window_->Focus(this); }
-
-bool Control::InView() const {
-  const Bounds& client = window_->GetBounds();
-  return bounds_.left < client.width && bounds_.top < client.height && bounds_.left + bounds_.width > 0 &&
-         bounds_.top + bounds_.height > 0;
-}
-
-bool Control::Contains(std::int32_t x, std::int32_t y) const {
-  return x >= bounds_.left && x < bounds_.left + bounds_.width && y >= bounds_.top &&
-         y < bounds_.top + bounds_.height;
-}
-
-// --- Window ---
-
-Window::Window(Backend& backend, const WindowSpec& params, WindowSink& sink)
-    : backend_(&backend), params_(params), sink_(&sink), bounds_(params.bounds) {}
-
-Window::~Window() { backend_->Forget(this); }
-
-// Controls are owned by the layer; the window keeps them in creation order
-// and forgets each when the layer drops it.
-namespace {
-class OwnedControl final : public ControlDriver {
- public:
-  OwnedControl(Window& window, std::unique_ptr<Control> control)
-      : window_(&window), control_(std::move(control)) {}
-  ~OwnedControl() override { window_->Forget(control_.get()); }
-  OwnedControl(const OwnedControl&) = delete;
-  OwnedControl& operator=(const OwnedControl&) = delete;
-  OwnedControl(OwnedControl&&) = delete;
-  OwnedControl& operator=(OwnedControl&&) = delete;
-
-  void SetBounds(const Bounds& bounds) override { control_->SetBounds(bounds); }
-  void SetText(std::string_view utf8) override { control_->SetText(utf8); }
-  void SetFont(const FontSpec& font) override { control_->SetFont(font); }
-  void SetFocus() override { control_->SetFocus(); }
-
-  [[nodiscard]] Control* Inner() const { return control_.get(); }
-
- private:
-  Window* window_;
-  std::unique_ptr<Control> control_;
-};
-}  // namespace
-
-std::unique_ptr<ControlDriver> Window::CreateControl(ControlKind kind, std::string_view name,
-                                                     ControlSink& sink) {
-  backend_->Record("CreateControl " + std::string(name));
-  auto control = std::make_unique<Control>(*this, kind, name, sink);
-  controls_.push_back(control.get());
-  return std::make_unique<OwnedControl>(*this, std::move(control));
-}
-
-void Window::SetTabOrder(std::span<ControlDriver* const> order) {
-  tab_order_.clear();
-  for (ControlDriver* driver : order) {
-    tab_order_.push_back(static_cast<OwnedControl*>(driver)->Inner());
-  }
-}
-
-void Window::Show() {
-  backend_->Record("Show");
-  if (params_.position == WindowPosition::ScreenCenter || params_.position == WindowPosition::DesktopCenter) {
-    bounds_.left = (backend_->ScreenWidth() - bounds_.width) / 2;
-    bounds_.top = (backend_->ScreenHeight() - bounds_.height) / 2;
-  }
-  visible_ = true;
-  if (focused_ == nullptr && !tab_order_.empty()) {
-    focused_ = tab_order_.front();
-  }
-}
-
-Control* Window::ButtonAt(std::int32_t x, std::int32_t y) const {
-  // Children are clipped to the client area: a parked button cannot be hit.
-  if (x < 0 || y < 0 || x >= bounds_.width || y >= bounds_.height) {
-    return nullptr;
-  }
-  for (Control* control : controls_) {
-    if (control->Kind() == ControlKind::Button && control->Contains(x, y)) {
-      return control;
-    }
-  }
-  return nullptr;
-}
-
-void Window::Forget(Control* control) {
-  std::erase(controls_, control);
-  std::erase(tab_order_, control);
-  if (focused_ == control) {
-    focused_ = nullptr;
-  }
-  backend_->Forget(nullptr);
-}
-
-// --- Backend ---
-
-Backend::Backend() = default;
-Backend::~Backend() = default;
-
-void Backend::Initialize() {
+void HeadlessBackend::Initialize() {
   Record("Initialize");
   initialized_ = true;
 }
 
-std::unique_ptr<WindowDriver> Backend::CreateWindow(const WindowSpec& params, WindowSink& sink) {
+std::unique_ptr<WindowDriver> HeadlessBackend::CreateWindow(const WindowSpec& spec, WindowSink& sink) {
   Record("CreateWindow");
-  auto window = std::make_unique<Window>(*this, params, sink);
+  auto window = std::make_unique<HeadlessWindow>(*this, spec, sink);
   windows_.push_back(window.get());
   return window;
 }
 
-void Backend::Run() {
+void HeadlessBackend::Run() {
   Record("Run");
   running_ = true;
   quit_ = false;
@@ -144,25 +39,29 @@ void Backend::Run() {
   running_ = false;
 }
 
-void Backend::Quit() {
+void HeadlessBackend::Quit() {
   Record("Quit");
   quit_ = true;
 }
 
-void Backend::ShowError(std::string_view title, std::string_view message) {
+void HeadlessBackend::ShowError(std::string_view title, std::string_view message) {
   errors_.push_back(std::string(title) + ": " + std::string(message));
 }
 
-Window& Backend::Main() const {
+std::optional<std::string_view> HeadlessBackend::FindResource(std::string_view name) const {
+  return FindIn(EmbeddedResources(), name);
+}
+
+HeadlessWindow& HeadlessBackend::Main() const {
   if (windows_.empty()) {
     throw std::logic_error("no window has been created");
   }
   return *windows_.front();
 }
 
-Control& Backend::Find(std::string_view name) const {
-  for (Window* window : windows_) {
-    for (Control* control : window->Controls()) {
+HeadlessControl& HeadlessBackend::Find(std::string_view name) const {
+  for (HeadlessWindow* window : windows_) {
+    for (HeadlessControl* control : window->Controls()) {
       if (control->Name() == name) {
         return *control;
       }
@@ -171,26 +70,37 @@ Control& Backend::Find(std::string_view name) const {
   throw std::out_of_range("no control named " + std::string(name));
 }
 
-void Backend::RecordMove(const std::string& name, const Bounds& bounds) { moves_.emplace_back(name, bounds); }
-
-void Backend::Forget(Window* window) {
-  if (window != nullptr) {
-    std::erase(windows_, window);
-  }
-  // A dropped control may have been under the pointer.
-  hovered_ = nullptr;
+void HeadlessBackend::ScreenSize(std::int32_t width, std::int32_t height) {
+  const Bounds whole{0, 0, width, height};
+  screen_ = ScreenGeometry{whole, whole, whole, {}, true};
 }
 
-void Backend::MovePointer(std::int32_t x, std::int32_t y) {
+Extent HeadlessBackend::Measure(std::string_view utf8, const FontSpec& font) const {
+  return measure_ ? measure_(utf8, font) : Extent{};
+}
+
+void HeadlessBackend::RecordMove(const std::string& name, const Bounds& bounds) {
+  moves_.emplace_back(name, bounds);
+}
+
+void HeadlessBackend::Forget(const HeadlessWindow& window) { std::erase(windows_, &window); }
+
+void HeadlessBackend::Forget(const HeadlessControl& control) {
+  if (hovered_ == &control) {
+    hovered_ = nullptr;
+  }
+}
+
+void HeadlessBackend::MovePointer(std::int32_t x, std::int32_t y) {
   pointer_x_ = x;
   pointer_y_ = y;
   UpdateHover();
 }
 
-void Backend::MovePointerOnto(std::string_view name) {
-  const Control& target = Find(name);
+void HeadlessBackend::MovePointerOnto(std::string_view name) {
+  const HeadlessControl& target = Find(name);
   const Bounds& b = target.GetBounds();
-  Window* window = MainWindow();
+  HeadlessWindow* window = MainWindow();
   // Scan for the first point of the control that no other control covers.
   for (std::int32_t y = b.top + b.height / 2; y < b.top + b.height; ++y) {
     for (std::int32_t x = b.left + b.width / 2; x < b.left + b.width; ++x) {
@@ -209,15 +119,15 @@ void Backend::MovePointerOnto(std::string_view name) {
   throw std::logic_error("control " + std::string(name) + " is covered");
 }
 
-void Backend::UpdateHover() {
-  Window* window = MainWindow();
+void HeadlessBackend::UpdateHover() {
+  HeadlessWindow* window = MainWindow();
   if (window == nullptr || !window->Visible()) {
     hovered_ = nullptr;
     return;
   }
   // An enter handler may move the button; re-check until the pointer rests.
   for (int settle = 0; settle < 1000; ++settle) {
-    Control* under = window->ButtonAt(pointer_x_, pointer_y_);
+    HeadlessControl* under = window->ButtonAt(pointer_x_, pointer_y_);
     if (under == hovered_) {
       return;
     }
@@ -228,12 +138,12 @@ void Backend::UpdateHover() {
   }
 }
 
-void Backend::PressPointer() {
-  Window* window = MainWindow();
+void HeadlessBackend::PressPointer() {
+  HeadlessWindow* window = MainWindow();
   if (window == nullptr || !window->Visible()) {
     return;
   }
-  Control* under = window->ButtonAt(pointer_x_, pointer_y_);
+  HeadlessControl* under = window->ButtonAt(pointer_x_, pointer_y_);
   if (under == nullptr) {
     return;
   }
@@ -245,33 +155,26 @@ void Backend::PressPointer() {
       return;
     }
   }
+  // A press focuses a button natively, as toolkits do.
   window->Focus(under);
+  under->Sink().NativeFocused();
   under->Sink().NativeClick();
   UpdateHover();
 }
 
-void Backend::PressKey(Key key) {
-  Window* window = MainWindow();
+void HeadlessBackend::PressKey(Key key) {
+  HeadlessWindow* window = MainWindow();
   if (window == nullptr || !window->Visible()) {
     return;
   }
-  const auto& order = window->TabOrder();
   switch (key) {
     case Key::Tab:
-    case Key::ShiftTab: {
-      if (order.empty()) {
-        return;
-      }
-      const auto it = std::ranges::find(order, window->Focused());
-      const auto count = static_cast<std::ptrdiff_t>(order.size());
-      std::ptrdiff_t index = it == order.end() ? -1 : it - order.begin();
-      index = key == Key::Tab ? (index + 1) % count : (index <= 0 ? count - 1 : index - 1);
-      window->Focus(order[static_cast<std::size_t>(index)]);
+    case Key::ShiftTab:
+      window->Sink().NativeTab(key == Key::ShiftTab);
       return;
-    }
     case Key::Space:
     case Key::Enter:
-      if (Control* focused = window->Focused();
+      if (HeadlessControl* focused = window->Focused();
           focused != nullptr && focused->Kind() == ControlKind::Button) {
         focused->Sink().NativeClick();
         UpdateHover();
@@ -280,8 +183,8 @@ void Backend::PressKey(Key key) {
   }
 }
 
-void Backend::RequestClose() {
-  if (Window* window = MainWindow(); window != nullptr && window->Visible()) {
+void HeadlessBackend::RequestClose() {
+  if (HeadlessWindow* window = MainWindow(); window != nullptr && window->Visible()) {
     window->Sink().NativeCloseRequest();
   }
 }

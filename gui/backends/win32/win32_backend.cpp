@@ -3,13 +3,15 @@
 
 #include <string>
 
-#include "gui/backends/win32/wide_text.h"
-#include "gui/backends/win32/window_driver.h"
+#include "gui/backends/win32/win32_resource.h"
+#include "gui/backends/win32/win32_text.h"
+#include "gui/backends/win32/win32_window.h"
 #include "gui/error.h"
+#include "gui/platform.h"
 
 namespace gui {
 
-std::unique_ptr<gui::Backend> MakeBackend() { return std::make_unique<win32::Backend>(); }
+std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<win32::Win32Backend>(); }
 
 }  // namespace gui
 
@@ -24,7 +26,7 @@ HICON LoadAppIcon(HINSTANCE instance, int size_metric) {
 }
 }  // namespace
 
-Backend::~Backend() {
+Win32Backend::~Win32Backend() {
   for (HICON icon : {big_icon_, small_icon_}) {
     if (icon != nullptr) {
       DestroyIcon(icon);
@@ -32,7 +34,7 @@ Backend::~Backend() {
   }
 }
 
-void Backend::Initialize() {
+void Win32Backend::Initialize() {
   if (window_class_ != 0) {
     return;
   }
@@ -47,10 +49,9 @@ void Backend::Initialize() {
 
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof(window_class);
-  window_class.lpfnWndProc = &WindowDriver::WindowProc;
+  window_class.lpfnWndProc = &Win32Window::WindowProc;
   window_class.hInstance = instance_;
-  // The class icons serve every window of the class; giving them again with
-  // WM_SETICON only made Wine convert them twice before the first frame.
+  // The class icons serve every window of the class, converted once by Wine.
   window_class.hIcon = big_icon_;
   window_class.hIconSm = small_icon_;
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -63,12 +64,12 @@ void Backend::Initialize() {
   }
 }
 
-std::unique_ptr<gui::WindowDriver> Backend::CreateWindow(const WindowSpec& params, WindowSink& sink) {
+std::unique_ptr<WindowDriver> Win32Backend::CreateWindow(const WindowSpec& spec, WindowSink& sink) {
   Initialize();
-  return std::make_unique<WindowDriver>(window_class_, params, sink);
+  return std::make_unique<Win32Window>(window_class_, spec, sink);
 }
 
-bool Backend::RouteKey(const MSG& message) const {
+bool Win32Backend::RouteKey(const MSG& message) const {
   if (message.hwnd == nullptr) {
     return false;
   }
@@ -77,11 +78,11 @@ bool Backend::RouteKey(const MSG& message) const {
     return false;
   }
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  auto* window = reinterpret_cast<WindowDriver*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+  auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(root, GWLP_USERDATA));
   return window != nullptr && window->HandleKey(message);
 }
 
-void Backend::Run() {
+void Win32Backend::Run() {
   if (quit_requested_) {
     quit_requested_ = false;
     return;
@@ -100,7 +101,7 @@ void Backend::Run() {
 
 // Outside the loop a posted WM_QUIT would linger and end the next modal
 // loop (a message box) at once, so it is only remembered.
-void Backend::Quit() {
+void Win32Backend::Quit() {
   if (running_) {
     PostQuitMessage(0);
   } else {
@@ -108,8 +109,12 @@ void Backend::Quit() {
   }
 }
 
-void Backend::ShowError(std::string_view title, std::string_view message) {
+void Win32Backend::ShowError(std::string_view title, std::string_view message) {
   MessageBoxW(nullptr, Widen(message).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+std::optional<std::string_view> Win32Backend::FindResource(std::string_view name) const {
+  return ExecutableResource(name);
 }
 
 }  // namespace gui::win32

@@ -1,5 +1,5 @@
-// The Win32 back end: window class, application icon, message loop and the
-// start-up error box.
+// The Win32 back end: window class, application icon, message loop, the
+// start-up error box and the executable's own resources.
 #pragma once
 
 #include "gui/backend.h"
@@ -7,20 +7,21 @@
 
 namespace gui::win32 {
 
-class Backend final : public gui::Backend {
+class Win32Backend final : public Backend {
  public:
-  Backend() = default;
-  Backend(const Backend&) = delete;
-  Backend& operator=(const Backend&) = delete;
-  Backend(Backend&&) = delete;
-  Backend& operator=(Backend&&) = delete;
-  ~Backend() override;
+  Win32Backend() = default;
+  Win32Backend(const Win32Backend&) = delete;
+  Win32Backend& operator=(const Win32Backend&) = delete;
+  Win32Backend(Win32Backend&&) = delete;
+  Win32Backend& operator=(Win32Backend&&) = delete;
+  ~Win32Backend() override;
 
   void Initialize() override;
-  std::unique_ptr<gui::WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) override;
+  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& spec, WindowSink& sink) override;
   void Run() override;
   void Quit() override;
   void ShowError(std::string_view title, std::string_view message) override;
+  [[nodiscard]] std::optional<std::string_view> FindResource(std::string_view name) const override;
 
  private:
   // Tab and Enter go to the survey window the message is meant for.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "gui/backend.h"
 #include "gui/backends/win32/win32_api.h"
@@ -30,15 +31,21 @@ class UniqueFont {
 // message font of the non-client metrics.
 [[nodiscard]] LOGFONTW ToLogFont(const FontSpec& params);
 
-// Whether a face of that name is installed, as opposed to one GDI would
-// substitute for it.
-[[nodiscard]] bool IsFaceInstalled(const LOGFONTW& font);
-
 // Width of the text on one line and the font's cell height.
 [[nodiscard]] Extent MeasureText(HFONT font, const std::wstring& text);
 
-// The font, narrowed through lfWidth just enough that the text fits into
-// width; unchanged when it already fits.
-[[nodiscard]] UniqueFont CreateFittingFont(LOGFONTW font, const std::wstring& text, std::int32_t width);
+// The fonts of one window, each made once and kept while the window lives:
+// measuring and drawing ask for the same few again and again.
+class FontCache {
+ public:
+  [[nodiscard]] HFONT Get(const FontSpec& spec);
+
+ private:
+  struct Entry {
+    FontSpec spec;
+    UniqueFont font;
+  };
+  std::vector<Entry> fonts_;
+};
 
 }  // namespace gui::win32

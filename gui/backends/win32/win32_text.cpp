@@ -1,5 +1,5 @@
 // UTF-8 to UTF-16 through the system's converter.
-#include "gui/backends/win32/wide_text.h"
+#include "gui/backends/win32/win32_text.h"
 
 #include <limits>
 

@@ -1,16 +1,18 @@
-// Stored window descriptions are RCDATA resources of the executable itself.
+// Reads a named RCDATA resource of the running executable.
+#include "gui/backends/win32/win32_resource.h"
+
 #include <string>
 
 #include "gui/backends/win32/win32_api.h"
-#include "gui/resource.h"
 
-namespace gui {
+namespace gui::win32 {
 
-std::optional<std::string_view> FindResource(std::string_view name) {
+std::optional<std::string_view> ExecutableResource(std::string_view name) {
   // Resource names are plain ASCII identifiers.
   const std::wstring wide(name.begin(), name.end());
   HMODULE module = GetModuleHandleW(nullptr);
-  HRSRC found = FindResourceW(module, wide.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
+  // RT_RCDATA, spelt as its number: the macro is a string cast.
+  HRSRC found = FindResourceW(module, wide.c_str(), MAKEINTRESOURCEW(10));
   if (found == nullptr) {
     return std::nullopt;
   }
@@ -22,4 +24,4 @@ std::optional<std::string_view> FindResource(std::string_view name) {
   return std::string_view(static_cast<const char*>(data), SizeofResource(module, found));
 }
 
-}  // namespace gui
+}  // namespace gui::win32

@@ -1,15 +1,13 @@
 // Reads the small images of the embedded .ico straight into pixbufs: they
 // are uncompressed 32-bit bitmaps, so no image decoder has to be loaded
 // before the first frame.
-#include "gui/backends/gtk3/icon.h"
+#include "gui/backends/gtk3/gtk3_icon.h"
 
 #include <gtk/gtk.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "gui/resource.h"
 
 namespace gui::gtk3 {
 
@@ -60,8 +58,7 @@ GdkPixbuf* FromBitmap(std::string_view entry) {
 
 }  // namespace
 
-void SetDefaultIcon() {
-  const auto ico = FindResource("MAINICON");
+void SetDefaultIcon(std::optional<std::string_view> ico) {
   if (!ico || ico->size() < 6 || Read(*ico, 0, 2) != 0 || Read(*ico, 2, 2) != 1) {
     return;
   }

@@ -4,35 +4,34 @@
 #include <string>
 
 #include "gui/backend.h"
-#include "gui/backends/win32/gdi_font.h"
 #include "gui/backends/win32/win32_api.h"
+#include "gui/backends/win32/win32_font.h"
 
 namespace gui::win32 {
 
-class ControlDriver final : public gui::ControlDriver {
+class Win32Control final : public ControlDriver {
  public:
-  // Creates the child window; it is placed in the stacking order by the
-  // window that owns it.
-  ControlDriver(HWND parent, ControlKind kind, ControlSink& sink);
-  ControlDriver(const ControlDriver&) = delete;
-  ControlDriver& operator=(const ControlDriver&) = delete;
-  ControlDriver(ControlDriver&&) = delete;
-  ControlDriver& operator=(ControlDriver&&) = delete;
-  ~ControlDriver() override;
+  // Creates the child window; the window that owns it places it in the
+  // stacking order.
+  Win32Control(HWND parent, const ControlSpec& spec, ControlSink& sink, FontCache& fonts);
+  Win32Control(const Win32Control&) = delete;
+  Win32Control& operator=(const Win32Control&) = delete;
+  Win32Control(Win32Control&&) = delete;
+  Win32Control& operator=(Win32Control&&) = delete;
+  ~Win32Control() override;
 
   void SetBounds(const Bounds& bounds) override;
   void SetText(std::string_view utf8) override;
   void SetFont(const FontSpec& font) override;
   void SetFocus() override;
-  [[nodiscard]] Extent PreferredSize() const override;
 
   [[nodiscard]] HWND Handle() const { return hwnd_; }
   [[nodiscard]] ControlKind Kind() const { return kind_; }
   // Keyboard activation (Space is the button's own, Enter comes from here).
   void Activate() { sink_.NativeClick(); }
 
-  // The driver behind a child window of ours, or null.
-  static ControlDriver* FromHandle(HWND hwnd);
+  // The control behind a child window of ours, or null.
+  static Win32Control* FromHandle(HWND hwnd);
   // The parent's WM_COMMAND for a button click.
   static void OnCommand(HWND control, WORD code);
 
@@ -44,19 +43,12 @@ class ControlDriver final : public gui::ControlDriver {
   // Whether the point of the message being handled lies on the button at
   // its current place.
   [[nodiscard]] bool MessageOnButton() const;
-  void ApplyFont();
 
   HWND hwnd_ = nullptr;
   WNDPROC original_proc_ = nullptr;
   ControlKind kind_;
   ControlSink& sink_;
-  std::wstring text_;
-  LOGFONTW logical_font_{};
-  bool face_missing_ = false;
-  UniqueFont font_;
-  std::int32_t fit_width_ = 0;
-  Bounds bounds_;
-  bool placed_ = false;
+  FontCache& fonts_;
   // Whether the pointer is known to be on the button at its current place;
   // every move of the button forgets it.
   bool pointer_inside_ = false;

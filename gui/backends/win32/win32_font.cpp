@@ -1,9 +1,9 @@
-// Logical fonts, face lookup and the lfWidth fit for substituted faces.
-#include "gui/backends/win32/gdi_font.h"
+// Logical fonts, the fonts a window has made, and text measuring.
+#include "gui/backends/win32/win32_font.h"
 
 #include <algorithm>
 
-#include "gui/backends/win32/wide_text.h"
+#include "gui/backends/win32/win32_text.h"
 
 namespace gui::win32 {
 
@@ -88,13 +88,6 @@ BYTE QualityOf(FontQuality quality) {
   return DEFAULT_QUALITY;
 }
 
-// Called once per matching face; finding one is all we need.
-int CALLBACK CountFace(const LOGFONTW* /*font*/, const TEXTMETRICW* /*metric*/, DWORD /*type*/,
-                       LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;  // NOLINT(performance-no-int-to-ptr)
-  return 0;
-}
-
 }  // namespace
 
 LOGFONTW ToLogFont(const FontSpec& params) {
@@ -118,15 +111,6 @@ LOGFONTW ToLogFont(const FontSpec& params) {
   return font;
 }
 
-bool IsFaceInstalled(const LOGFONTW& font) {
-  LOGFONTW query{};
-  query.lfCharSet = DEFAULT_CHARSET;
-  std::copy(std::begin(font.lfFaceName), std::end(font.lfFaceName), std::begin(query.lfFaceName));
-  bool found = false;
-  EnumFontFamiliesExW(MeasuringDC(), &query, &CountFace, reinterpret_cast<LPARAM>(&found), 0);
-  return found;
-}
-
 Extent MeasureText(HFONT font, const std::wstring& text) {
   HDC dc = MeasuringDC();
   HGDIOBJ old = SelectObject(dc, font);
@@ -140,38 +124,26 @@ Extent MeasureText(HFONT font, const std::wstring& text) {
   return {size.cx, metric.tmHeight};
 }
 
-UniqueFont CreateFittingFont(LOGFONTW font, const std::wstring& text, std::int32_t width) {
-  UniqueFont plain(CreateFontIndirectW(&font));
-  const std::int32_t natural = MeasureText(plain.Get(), text).width;
-  if (width <= 0 || natural <= width) {
-    return plain;
+// A squeeze narrows the characters through lfWidth, a share of the face's
+// own average width.
+HFONT FontCache::Get(const FontSpec& spec) {
+  const auto found = std::ranges::find(fonts_, spec, &Entry::spec);
+  if (found != fonts_.end()) {
+    return found->font.Get();
   }
-  HDC dc = MeasuringDC();
-  HGDIOBJ old = SelectObject(dc, plain.Get());
-  TEXTMETRICW metric{};
-  GetTextMetricsW(dc, &metric);
-  SelectObject(dc, old);
-
-  const auto fits = [&](LONG char_width, UniqueFont& out) {
-    font.lfWidth = char_width;
-    out = UniqueFont(CreateFontIndirectW(&font));
-    return MeasureText(out.Get(), text).width <= width;
-  };
-  // Widths scale roughly with lfWidth: start from the proportional guess,
-  // then step to the widest that still fits.
-  LONG guess = std::max<LONG>(1, metric.tmAveCharWidth * width / natural);
-  UniqueFont best;
-  if (fits(guess, best)) {
-    UniqueFont wider;
-    while (fits(guess + 1, wider)) {
-      ++guess;
-      best = std::move(wider);
-    }
-  } else {
-    while (guess > 1 && !fits(--guess, best)) {
-    }
+  LOGFONTW font = ToLogFont(spec);
+  if (spec.squeeze != 1000) {
+    FontSpec natural = spec;
+    natural.squeeze = 1000;
+    HDC dc = MeasuringDC();
+    HGDIOBJ old = SelectObject(dc, Get(natural));
+    TEXTMETRICW metric{};
+    GetTextMetricsW(dc, &metric);
+    SelectObject(dc, old);
+    font.lfWidth = std::max<LONG>(1, MulDiv(metric.tmAveCharWidth, spec.squeeze, 1000));
   }
-  return best;
+  fonts_.push_back({spec, UniqueFont(CreateFontIndirectW(&font))});
+  return fonts_.back().font.Get();
 }
 
 }  // namespace gui::win32

@@ -1,7 +1,7 @@
 // Buttons and labels: geometry, text, fonts, and the pointer-enter event.
-#include "gui/backends/win32/control_driver.h"
+#include "gui/backends/win32/win32_control.h"
 
-#include "gui/backends/win32/wide_text.h"
+#include "gui/backends/win32/win32_text.h"
 
 namespace gui::win32 {
 
@@ -11,32 +11,36 @@ namespace {
 // pointer, which sends no mouse message by itself.
 constexpr UINT kRecheckPointer = WM_APP + 1;
 
-HWND CreateChild(HWND parent, ControlKind kind) {
-  const bool button = kind == ControlKind::Button;
+HWND CreateChild(HWND parent, const ControlSpec& spec) {
+  const bool button = spec.kind == ControlKind::Button;
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
-                      (button ? DWORD{WS_TABSTOP} | DWORD{BS_PUSHBUTTON} : DWORD{SS_LEFTNOWORDWRAP});
-  return CreateWindowExW(0, button ? WC_BUTTONW : WC_STATICW, L"", style, 0, 0, 0, 0, parent, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
+                      (spec.tab_stop ? DWORD{WS_TABSTOP} : DWORD{0}) |
+                      (button ? DWORD{BS_PUSHBUTTON} : DWORD{SS_LEFTNOWORDWRAP});
+  const Bounds& b = spec.bounds;
+  return CreateWindowExW(0, button ? WC_BUTTONW : WC_STATICW, Widen(spec.text).c_str(), style, b.left, b.top,
+                         b.width, b.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace
 
-ControlDriver::ControlDriver(HWND parent, ControlKind kind, ControlSink& sink)
-    : hwnd_(CreateChild(parent, kind)), kind_(kind), sink_(sink) {
+Win32Control::Win32Control(HWND parent, const ControlSpec& spec, ControlSink& sink, FontCache& fonts)
+    : hwnd_(CreateChild(parent, spec)), kind_(spec.kind), sink_(sink), fonts_(fonts) {
   if (hwnd_ == nullptr) {
     return;
   }
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  // Before the window is shown there is nothing to repaint.
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(spec.font)), FALSE);
   // Subclassed through the window procedure itself: comctl32's subclass
   // helper keeps its data in a window property, which under Wine is a
   // round trip to the server for every message.
   if (kind_ == ControlKind::Button) {
     original_proc_ = reinterpret_cast<WNDPROC>(  // NOLINT(performance-no-int-to-ptr)
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlDriver::ButtonProc)));
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Control::ButtonProc)));
   }
 }
 
-ControlDriver::~ControlDriver() {
+Win32Control::~Win32Control() {
   if (hwnd_ != nullptr) {
     if (original_proc_ != nullptr) {
       SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc_));
@@ -46,30 +50,25 @@ ControlDriver::~ControlDriver() {
   }
 }
 
-ControlDriver* ControlDriver::FromHandle(HWND hwnd) {
+Win32Control* Win32Control::FromHandle(HWND hwnd) {
   if (hwnd == nullptr) {
     return nullptr;
   }
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  return reinterpret_cast<ControlDriver*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  return reinterpret_cast<Win32Control*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-void ControlDriver::OnCommand(HWND control, WORD code) {
-  ControlDriver* driver = FromHandle(control);
+void Win32Control::OnCommand(HWND control, WORD code) {
+  Win32Control* driver = FromHandle(control);
   if (driver != nullptr && driver->kind_ == ControlKind::Button && code == BN_CLICKED) {
     driver->sink_.NativeClick();
   }
 }
 
-void ControlDriver::SetBounds(const Bounds& bounds) {
-  fit_width_ = bounds.width;
-  // The layer repeats a place it already gave; each move is a server round
-  // trip and a repaint under Wine.
-  if (hwnd_ == nullptr || (placed_ && bounds == bounds_)) {
+void Win32Control::SetBounds(const Bounds& bounds) {
+  if (hwnd_ == nullptr) {
     return;
   }
-  placed_ = true;
-  bounds_ = bounds;
   SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   if (kind_ == ControlKind::Button) {
@@ -78,60 +77,37 @@ void ControlDriver::SetBounds(const Bounds& bounds) {
   }
 }
 
-void ControlDriver::SetText(std::string_view utf8) {
-  text_ = Widen(utf8);
+void Win32Control::SetText(std::string_view utf8) {
   if (hwnd_ != nullptr) {
-    SetWindowTextW(hwnd_, text_.c_str());
-  }
-  if (face_missing_) {
-    ApplyFont();
+    SetWindowTextW(hwnd_, Widen(utf8).c_str());
   }
 }
 
-void ControlDriver::SetFont(const FontSpec& font) {
-  logical_font_ = ToLogFont(font);
-  face_missing_ = !font.IsSystemDefault() && !IsFaceInstalled(logical_font_);
-  ApplyFont();
-}
-
-// A substituted face can be much wider than the one asked for; then the text
-// is narrowed to the width the control was given for it.
-void ControlDriver::ApplyFont() {
-  UniqueFont font = face_missing_ && !text_.empty() ? CreateFittingFont(logical_font_, text_, fit_width_)
-                                                    : UniqueFont(CreateFontIndirectW(&logical_font_));
+void Win32Control::SetFont(const FontSpec& font) {
   if (hwnd_ != nullptr) {
-    // Before the window is shown there is nothing to repaint.
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), IsWindowVisible(hwnd_));
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(font)), IsWindowVisible(hwnd_));
   }
-  font_ = std::move(font);
 }
 
-void ControlDriver::SetFocus() {
+void Win32Control::SetFocus() {
   if (hwnd_ != nullptr) {
     ::SetFocus(hwnd_);
   }
 }
 
-Extent ControlDriver::PreferredSize() const {
-  if (font_.Get() == nullptr) {
-    return {};
-  }
-  return MeasureText(font_.Get(), text_);
-}
-
-bool ControlDriver::UnderCursor() const {
+bool Win32Control::UnderCursor() const {
   POINT cursor{};
   return IsWindowVisible(hwnd_) != FALSE && GetCursorPos(&cursor) != FALSE &&
          WindowFromPoint(cursor) == hwnd_;
 }
 
-bool ControlDriver::MessageOnButton() const {
+bool Win32Control::MessageOnButton() const {
   const DWORD position = GetMessagePos();
   const POINT at{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
   return WindowFromPoint(at) == hwnd_;
 }
 
-void ControlDriver::PointerArrived() {
+void Win32Control::PointerArrived() {
   pointer_inside_ = true;
   TRACKMOUSEEVENT track{};
   track.cbSize = sizeof(track);
@@ -141,15 +117,15 @@ void ControlDriver::PointerArrived() {
   sink_.NativeMouseEnter();
 }
 
-LRESULT CALLBACK ControlDriver::ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  ControlDriver* driver = FromHandle(hwnd);
+LRESULT CALLBACK Win32Control::ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  Win32Control* driver = FromHandle(hwnd);
   if (driver == nullptr || driver->hwnd_ != hwnd) {
     return DefWindowProcW(hwnd, message, wparam, lparam);
   }
   return driver->HandleButton(message, wparam, lparam);
 }
 
-LRESULT ControlDriver::HandleButton(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT Win32Control::HandleButton(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_MOUSEMOVE:
       // A move queued before the button jumped away still arrives here; it
@@ -160,6 +136,9 @@ LRESULT ControlDriver::HandleButton(UINT message, WPARAM wparam, LPARAM lparam) 
       break;
     case WM_MOUSELEAVE:
       pointer_inside_ = false;
+      break;
+    case WM_SETFOCUS:
+      sink_.NativeFocused();
       break;
     case kRecheckPointer:
       if (!pointer_inside_ && UnderCursor()) {

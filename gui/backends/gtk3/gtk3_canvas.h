@@ -6,8 +6,6 @@
 
 #include <gtk/gtk.h>
 
-#include <span>
-
 namespace gui::gtk3 {
 
 GtkWidget* CanvasNew();
@@ -18,7 +16,5 @@ void CanvasPut(GtkWidget* canvas, GtkWidget* child, int rank);
 void CanvasMove(GtkWidget* canvas, GtkWidget* child, const GdkRectangle& rect);
 // The size the canvas asks for, whatever its children are.
 void CanvasSetSize(GtkWidget* canvas, int width, int height);
-// Tab order: exactly these children, in this order, wherever they lie.
-void CanvasSetFocusChain(GtkWidget* canvas, std::span<GtkWidget* const> chain);
 
 }  // namespace gui::gtk3

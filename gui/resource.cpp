@@ -1,12 +1,11 @@
-// Looks up resources in the table compiled into the executable.
-#include <algorithm>
-
+// Looks up a resource in a compiled-in table.
 #include "gui/resource.h"
+
+#include <algorithm>
 
 namespace gui {
 
-std::optional<std::string_view> FindResource(std::string_view name) {
-  const auto table = EmbeddedResources();
+std::optional<std::string_view> FindIn(std::span<const EmbeddedResource> table, std::string_view name) {
   const auto it = std::ranges::find(table, name, &EmbeddedResource::name);
   if (it == table.end()) {
     return std::nullopt;

@@ -16,8 +16,15 @@ namespace gui::gtk3 {
 // context; 0 for the default size.
 double EmPixels(const FontSpec& font, GtkWidget* widget);
 
+// The em size the text is drawn at: EmPixels condensed by the font's
+// squeeze. Pango cannot narrow glyphs alone, so the whole text shrinks.
+double DrawnEmPixels(const FontSpec& font, GtkWidget* widget);
+
 // Attributes that draw text in the font at `em_pixels` (0: default size);
 // nullptr for the system's default font. The caller owns the list.
 PangoAttrList* FontAttributes(const FontSpec& font, double em_pixels);
+
+// The logical extent of one line of text as a label on `widget` draws it.
+Extent MeasureText(GtkWidget* widget, const char* utf8, const FontSpec& font);
 
 }  // namespace gui::gtk3

@@ -1,6 +1,6 @@
-// A GtkContainer subclass, registered by hand so no GObject macro casts end
-// up in our C++.
-#include "gui/backends/gtk3/canvas.h"
+// A GtkContainer subclass, registered with g_type_register_static_simple
+// (no G_DEFINE_TYPE), so its instance and class structs stay plain C++.
+#include "gui/backends/gtk3/gtk3_canvas.h"
 
 #include <algorithm>
 #include <new>
@@ -18,7 +18,6 @@ struct Child {
 
 struct State {
   std::vector<Child> children;  // in the order added
-  std::vector<GtkWidget*> focus_chain;
   int width = 0;
   int height = 0;
 };
@@ -127,28 +126,14 @@ void Map(GtkWidget* widget) {
   Restack(StateOf(widget));
 }
 
-// Walks the chain given by the window, not the children's places: the
-// default would sort by position, and the controls move about.
+// Tab never gets here: the window hands it to the layer. What is left is
+// GTK's own navigation (arrow keys, the window's first focus), which would
+// pick a control by its place; the focus stays where the layer put it.
 gboolean Focus(GtkWidget* widget, GtkDirectionType direction) {
-  const std::vector<GtkWidget*>& chain = StateOf(widget).focus_chain;
-  if (chain.empty()) {
-    return GTK_WIDGET_CLASS(g_parent_class)->focus(widget, direction);
-  }
-  GtkWidget* current = gtk_container_get_focus_child(GTK_CONTAINER(widget));
-  if (current != nullptr && gtk_widget_child_focus(current, direction)) {
+  if (gtk_container_get_focus_child(GTK_CONTAINER(widget)) != nullptr) {
     return TRUE;
   }
-  const bool forward =
-      direction == GTK_DIR_TAB_FORWARD || direction == GTK_DIR_DOWN || direction == GTK_DIR_RIGHT;
-  const auto size = static_cast<std::ptrdiff_t>(chain.size());
-  const auto found = std::ranges::find(chain, current);
-  std::ptrdiff_t index = found == chain.end() ? (forward ? -1 : size) : found - chain.begin();
-  for (index += forward ? 1 : -1; index >= 0 && index < size; index += forward ? 1 : -1) {
-    if (gtk_widget_child_focus(chain[static_cast<std::size_t>(index)], direction)) {
-      return TRUE;
-    }
-  }
-  return FALSE;  // GtkWindow wraps Tab round to the start
+  return GTK_WIDGET_CLASS(g_parent_class)->focus(widget, direction);
 }
 
 void Add(GtkContainer* container, GtkWidget* child) { CanvasPut(GTK_WIDGET(container), child, 0); }
@@ -160,7 +145,6 @@ void Remove(GtkContainer* container, GtkWidget* child) {
     return;
   }
   const bool was_visible = gtk_widget_get_visible(child);
-  std::erase(state.focus_chain, child);
   state.children.erase(it);
   gtk_widget_unparent(child);
   if (was_visible) {
@@ -237,10 +221,6 @@ void CanvasSetSize(GtkWidget* canvas, int width, int height) {
     state.height = height;
     gtk_widget_queue_resize(canvas);
   }
-}
-
-void CanvasSetFocusChain(GtkWidget* canvas, std::span<GtkWidget* const> chain) {
-  StateOf(canvas).focus_chain.assign(chain.begin(), chain.end());
 }
 
 }  // namespace gui::gtk3

@@ -1,6 +1,6 @@
 // Font names go to fontconfig through Pango, so a missing face is replaced
 // by fontconfig's substitute (Liberation Sans Narrow for Arial Narrow).
-#include "gui/backends/gtk3/font.h"
+#include "gui/backends/gtk3/gtk3_font.h"
 
 #include <string>
 
@@ -44,6 +44,10 @@ double EmPixels(const FontSpec& font, GtkWidget* widget) {
   return font.height * static_cast<double>(kProbe * PANGO_SCALE) / cell;
 }
 
+double DrawnEmPixels(const FontSpec& font, GtkWidget* widget) {
+  return EmPixels(font, widget) * font.squeeze / 1000.0;
+}
+
 PangoAttrList* FontAttributes(const FontSpec& font, double em_pixels) {
   if (font.IsSystemDefault()) {
     return nullptr;
@@ -61,6 +65,19 @@ PangoAttrList* FontAttributes(const FontSpec& font, double em_pixels) {
     pango_attr_list_insert(list, pango_attr_language_new(pango_language_from_string("ru")));
   }
   return list;
+}
+
+Extent MeasureText(GtkWidget* widget, const char* utf8, const FontSpec& font) {
+  PangoLayout* layout = gtk_widget_create_pango_layout(widget, utf8);
+  if (PangoAttrList* attributes = FontAttributes(font, DrawnEmPixels(font, widget)); attributes != nullptr) {
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+  }
+  int width = 0;
+  int height = 0;
+  pango_layout_get_pixel_size(layout, &width, &height);
+  g_object_unref(layout);
+  return {width, height};
 }
 
 }  // namespace gui::gtk3

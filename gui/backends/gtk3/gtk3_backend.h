@@ -1,0 +1,22 @@
+// The GTK3 back end.
+#pragma once
+
+#include "gui/backend.h"
+
+namespace gui::gtk3 {
+
+class Gtk3Backend final : public Backend {
+ public:
+  void Initialize() override;
+  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& spec, WindowSink& sink) override;
+  void Run() override;
+  void Quit() override;
+  void ShowError(std::string_view title, std::string_view message) override;
+  [[nodiscard]] std::optional<std::string_view> FindResource(std::string_view name) const override;
+
+ private:
+  bool initialized_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace gui::gtk3

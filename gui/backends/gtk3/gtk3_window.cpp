@@ -1,0 +1,127 @@
+// The window's frame, size, place on the screen, Tab and close request.
+#include "gui/backends/gtk3/gtk3_window.h"
+
+#include <string>
+
+#include "gui/backends/gtk3/gtk3_canvas.h"
+#include "gui/backends/gtk3/gtk3_control.h"
+#include "gui/backends/gtk3/gtk3_font.h"
+
+namespace gui::gtk3 {
+
+namespace {
+
+bool Sizeable(FormBorderStyle border) {
+  return border == FormBorderStyle::Sizeable || border == FormBorderStyle::SizeToolWin;
+}
+
+Bounds FromRectangle(const GdkRectangle& r) { return {r.x, r.y, r.width, r.height}; }
+
+}  // namespace
+
+Gtk3Window::Gtk3Window(const WindowSpec& spec, WindowSink& sink)
+    : sink_(sink), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), canvas_(CanvasNew()) {
+  gtk_window_set_title(GTK_WINDOW(window_), spec.caption.c_str());
+  gtk_window_set_decorated(GTK_WINDOW(window_), spec.border != FormBorderStyle::None);
+  gtk_window_set_resizable(GTK_WINDOW(window_), Sizeable(spec.border));
+  if (spec.border == FormBorderStyle::ToolWindow || spec.border == FormBorderStyle::SizeToolWin) {
+    gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_UTILITY);
+  }
+  gtk_container_add(GTK_CONTAINER(window_), canvas_);
+  gtk_widget_show(canvas_);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
+  SetBounds(spec.bounds);
+}
+
+Gtk3Window::~Gtk3Window() {
+  g_signal_handlers_disconnect_by_data(window_, this);
+  gtk_widget_destroy(window_);
+}
+
+std::unique_ptr<ControlDriver> Gtk3Window::CreateControl(const ControlSpec& spec, ControlSink& sink) {
+  return std::make_unique<Gtk3Control>(spec, sink, canvas_);
+}
+
+Extent Gtk3Window::MeasureText(std::string_view utf8, const FontSpec& font) {
+  return gtk3::MeasureText(canvas_, std::string(utf8).c_str(), font);
+}
+
+// The primary monitor, or the first where none is marked primary. A frame is
+// the window manager's, and unknown before the window is mapped.
+ScreenGeometry Gtk3Window::Screen() {
+  ScreenGeometry screen;
+  GdkDisplay* display = gtk_widget_get_display(window_);
+  GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+  const int count = gdk_display_get_n_monitors(display);
+  if (primary == nullptr && count > 0) {
+    primary = gdk_display_get_monitor(display, 0);
+  }
+  GdkRectangle area{};
+  if (primary != nullptr) {
+    gdk_monitor_get_geometry(primary, &area);
+    screen.monitor = FromRectangle(area);
+    gdk_monitor_get_workarea(primary, &area);
+    screen.work_area = FromRectangle(area);
+  }
+  GdkRectangle all{};
+  for (int i = 0; i < count; ++i) {
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+    gdk_rectangle_union(i == 0 ? &area : &all, &area, &all);
+  }
+  screen.desktop = FromRectangle(all);
+  // Only an X server lets a client place its own window.
+  screen.can_place = std::string(G_OBJECT_TYPE_NAME(display)) != "GdkWaylandDisplay";
+  return screen;
+}
+
+// The size is the client size: a frame, where there is one, belongs to the
+// window manager.
+void Gtk3Window::SetBounds(const Bounds& bounds) {
+  CanvasSetSize(canvas_, bounds.width, bounds.height);
+  gtk_window_set_default_size(GTK_WINDOW(window_), bounds.width, bounds.height);
+  if (gtk_widget_get_visible(window_)) {
+    gtk_window_resize(GTK_WINDOW(window_), bounds.width, bounds.height);
+  }
+  gtk_window_move(GTK_WINDOW(window_), bounds.left, bounds.top);
+}
+
+void Gtk3Window::SetCaption(std::string_view utf8) {
+  gtk_window_set_title(GTK_WINDOW(window_), std::string(utf8).c_str());
+}
+
+// A new program's window takes the keyboard. Present on a window already
+// shown asks for the focus (and GDK gives it itself where no window manager
+// runs); on a hidden one it would only show it.
+void Gtk3Window::Show() {
+  gtk_widget_show(window_);
+  gtk_window_present(GTK_WINDOW(window_));
+}
+
+void Gtk3Window::Hide() { gtk_widget_hide(window_); }
+
+// The window manager's close goes to the layer, which hides the window and
+// ends the loop; GTK must not destroy the window itself.
+gboolean Gtk3Window::OnDelete(GtkWidget* /*widget*/, GdkEvent* /*event*/, Gtk3Window* self) {
+  self->sink_.NativeCloseRequest();
+  return TRUE;
+}
+
+// Runs before GTK's own focus navigation, which would pick the next control
+// by its place on the screen.
+gboolean Gtk3Window::OnKey(GtkWidget* /*widget*/, GdkEventKey* event, Gtk3Window* self) {
+  const bool shift = (event->state & GDK_SHIFT_MASK) != 0;
+  switch (event->keyval) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_KP_Tab:
+      self->sink_.NativeTab(shift);
+      return TRUE;
+    case GDK_KEY_ISO_Left_Tab:
+      self->sink_.NativeTab(true);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace gui::gtk3

@@ -1,0 +1,40 @@
+// A top-level window: a GtkWindow whose only child is the canvas that holds
+// the controls.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string_view>
+
+#include "gui/backend.h"
+
+namespace gui::gtk3 {
+
+class Gtk3Window final : public WindowDriver {
+ public:
+  Gtk3Window(const WindowSpec& spec, WindowSink& sink);
+  Gtk3Window(const Gtk3Window&) = delete;
+  Gtk3Window& operator=(const Gtk3Window&) = delete;
+  Gtk3Window(Gtk3Window&&) = delete;
+  Gtk3Window& operator=(Gtk3Window&&) = delete;
+  ~Gtk3Window() override;
+
+  std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& spec, ControlSink& sink) override;
+  [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
+  [[nodiscard]] ScreenGeometry Screen() override;
+  void SetBounds(const Bounds& bounds) override;
+  void SetCaption(std::string_view utf8) override;
+  void Show() override;
+  void Hide() override;
+
+ private:
+  static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, Gtk3Window* self);
+  static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, Gtk3Window* self);
+
+  WindowSink& sink_;
+  GtkWidget* window_;
+  GtkWidget* canvas_;
+};
+
+}  // namespace gui::gtk3

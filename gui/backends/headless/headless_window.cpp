@@ -1,0 +1,57 @@
+// The in-memory window.
+#include "gui/backends/headless/headless_window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "gui/backends/headless/headless_backend.h"
+
+namespace gui::headless {
+
+HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, const WindowSpec& spec, WindowSink& sink)
+    : backend_(&backend), params_(spec), sink_(&sink), bounds_(spec.bounds) {}
+
+HeadlessWindow::~HeadlessWindow() { backend_->Forget(*this); }
+
+std::unique_ptr<ControlDriver> HeadlessWindow::CreateControl(const ControlSpec& spec, ControlSink& sink) {
+  backend_->Record("CreateControl " + spec.name);
+  auto control = std::make_unique<HeadlessControl>(*this, spec, sink);
+  controls_.push_back(control.get());
+  return control;
+}
+
+Extent HeadlessWindow::MeasureText(std::string_view utf8, const FontSpec& font) {
+  return backend_->Measure(utf8, font);
+}
+
+ScreenGeometry HeadlessWindow::Screen() { return backend_->Geometry(); }
+
+void HeadlessWindow::Show() {
+  backend_->Record("Show");
+  visible_ = true;
+}
+
+HeadlessControl* HeadlessWindow::ButtonAt(std::int32_t x, std::int32_t y) const {
+  // Children are clipped to the client area: a parked button cannot be hit.
+  if (x < 0 || y < 0 || x >= bounds_.width || y >= bounds_.height) {
+    return nullptr;
+  }
+  HeadlessControl* top = nullptr;
+  for (HeadlessControl* control : controls_) {
+    if (control->Kind() == ControlKind::Button && control->Contains(x, y) &&
+        (top == nullptr || control->Stacking() > top->Stacking())) {
+      top = control;
+    }
+  }
+  return top;
+}
+
+void HeadlessWindow::Forget(const HeadlessControl& control) {
+  std::erase(controls_, &control);
+  if (focused_ == &control) {
+    focused_ = nullptr;
+  }
+  backend_->Forget(control);
+}
+
+}  // namespace gui::headless

@@ -1,0 +1,58 @@
+// A window of the in-memory back end: its controls in creation order, the
+// focused one, and what a pointer at a point would hit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "gui/backend.h"
+#include "gui/backends/headless/headless_control.h"
+
+namespace gui::headless {
+
+class HeadlessBackend;
+
+class HeadlessWindow final : public WindowDriver {
+ public:
+  HeadlessWindow(HeadlessBackend& backend, const WindowSpec& spec, WindowSink& sink);
+  HeadlessWindow(const HeadlessWindow&) = delete;
+  HeadlessWindow& operator=(const HeadlessWindow&) = delete;
+  HeadlessWindow(HeadlessWindow&&) = delete;
+  HeadlessWindow& operator=(HeadlessWindow&&) = delete;
+  ~HeadlessWindow() override;
+
+  std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& spec, ControlSink& sink) override;
+  [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
+  [[nodiscard]] ScreenGeometry Screen() override;
+  void SetBounds(const Bounds& bounds) override { bounds_ = bounds; }
+  void SetCaption(std::string_view utf8) override { params_.caption = utf8; }
+  void Show() override;
+  void Hide() override { visible_ = false; }
+
+  [[nodiscard]] bool Visible() const { return visible_; }
+  [[nodiscard]] const Bounds& GetBounds() const { return bounds_; }  // on the screen once shown
+  [[nodiscard]] const WindowSpec& Params() const { return params_; }
+  [[nodiscard]] const std::vector<HeadlessControl*>& Controls() const { return controls_; }
+  [[nodiscard]] HeadlessControl* Focused() const { return focused_; }
+  [[nodiscard]] WindowSink& Sink() const { return *sink_; }
+  [[nodiscard]] HeadlessBackend& Owner() const { return *backend_; }
+  // The button that takes the pointer at a client point: the one ranked
+  // highest; none outside the client area.
+  [[nodiscard]] HeadlessControl* ButtonAt(std::int32_t x, std::int32_t y) const;
+
+  void Focus(HeadlessControl* control) { focused_ = control; }
+  void Forget(const HeadlessControl& control);
+
+ private:
+  HeadlessBackend* backend_;
+  WindowSpec params_;
+  WindowSink* sink_;
+  Bounds bounds_;
+  bool visible_ = false;
+  std::vector<HeadlessControl*> controls_;
+  HeadlessControl* focused_ = nullptr;
+};
+
+}  // namespace gui::headless
