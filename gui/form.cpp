@@ -34,7 +34,8 @@ std::vector<TControl*> TForm::TabOrderList() const {
       order.push_back(control.get());
     }
   }
-  std::ranges::stable_sort(order, {}, [](const TControl* c) { return c->TabOrder; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
   return order;
 }
 
@@ -85,7 +86,8 @@ void TForm::FocusControl(TControl& control) {
 
 void TForm::NativeTab(bool backwards) {
   std::optional<std::size_t> current;
-  if (const auto it = std::ranges::find(focus_chain_, focused_); it != focus_chain_.end()) {
+  if (const auto it = std::find(focus_chain_.begin(), focus_chain_.end(), focused_);
+      it != focus_chain_.end()) {
     current = static_cast<std::size_t>(it - focus_chain_.begin());
   }
   if (const auto next = NextInChain(current, focus_chain_.size(), backwards)) {

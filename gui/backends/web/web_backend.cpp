@@ -3,7 +3,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "gui/backends/web/web_dom.h"
@@ -38,12 +37,7 @@ void WebBackend::ShowError(std::string_view title, std::string_view message) {
 }
 
 std::optional<std::string_view> WebBackend::FindResource(std::string_view name) const {
-  const auto table = EmbeddedResources();
-  const auto it = std::ranges::find(table, name, &EmbeddedResource::name);
-  if (it == table.end()) {
-    return std::nullopt;
-  }
-  return it->data;
+  return FindIn(EmbeddedResources(), name);
 }
 
 }  // namespace web

@@ -9,8 +9,8 @@ namespace gui::web {
 
 WebControl::WebControl(std::int32_t window, const ControlSpec& spec, ControlSink& sink)
     : handle_(AddControl(sink)) {
-  survey_dom_control_create(handle_, window, spec.kind == ControlKind::Button ? 1 : 0,
-                            spec.stacking, spec.tab_stop ? 1 : 0);
+  survey_dom_control_create(handle_, window, spec.kind == ControlKind::Button ? 1 : 0, spec.stacking,
+                            spec.tab_stop ? 1 : 0);
   SetBounds(spec.bounds);
   SetFont(spec.font);
   SetText(spec.text);
@@ -31,8 +31,7 @@ void WebControl::SetText(std::string_view utf8) {
 
 void WebControl::SetFont(const FontSpec& font) {
   const CssFont css = ToCss(font);
-  survey_dom_control_set_font(handle_, css.family.data(), css.family.size(), css.size,
-                              font.squeeze);
+  survey_dom_control_set_font(handle_, css.family.data(), css.family.size(), css.size, font.squeeze);
 }
 
 void WebControl::SetFocus() { survey_dom_control_focus(handle_); }

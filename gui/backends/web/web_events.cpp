@@ -45,9 +45,7 @@ void RemoveWindow(std::int32_t handle) { g_windows.at(static_cast<std::size_t>(h
 
 std::int32_t AddControl(ControlSink& sink) { return Add(g_controls, sink); }
 
-void RemoveControl(std::int32_t handle) {
-  g_controls.at(static_cast<std::size_t>(handle)) = nullptr;
-}
+void RemoveControl(std::int32_t handle) { g_controls.at(static_cast<std::size_t>(handle)) = nullptr; }
 
 void RequestQuit() { g_quit = true; }
 

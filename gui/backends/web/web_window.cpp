@@ -20,16 +20,15 @@ WebWindow::~WebWindow() {
   RemoveWindow(handle_);
 }
 
-std::unique_ptr<ControlDriver> WebWindow::CreateControl(const ControlSpec& spec,
-                                                        ControlSink& sink) {
+std::unique_ptr<ControlDriver> WebWindow::CreateControl(const ControlSpec& spec, ControlSink& sink) {
   return std::make_unique<WebControl>(handle_, spec, sink);
 }
 
 Extent WebWindow::MeasureText(std::string_view utf8, const FontSpec& font) {
   const CssFont css = ToCss(font);
   Extent extent;
-  survey_dom_measure_text(utf8.data(), utf8.size(), css.family.data(), css.family.size(),
-                          css.size, &extent.width, &extent.height);
+  survey_dom_measure_text(utf8.data(), utf8.size(), css.family.data(), css.family.size(), css.size,
+                          &extent.width, &extent.height);
   // A condensed text is drawn narrower by the same factor.
   extent.width = (extent.width * font.squeeze + 999) / 1000;
   return extent;
