@@ -1,7 +1,7 @@
 // Applies a parsed description to a form through the class and property
 // tables, checking every name and value against them.
 #include <string>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 #include "gui/control.h"
@@ -204,7 +204,7 @@ class Loader {
   const FormClass& class_;
   // Upper-cased names seen so far, with where each was first given: a
   // lookup per control keeps large descriptions linear.
-  std::unordered_map<std::string, SourcePosition> names_;
+  std::map<std::string, SourcePosition, std::less<>> names_;
 };
 
 }  // namespace

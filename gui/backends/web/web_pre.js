@@ -1,6 +1,25 @@
-// Runs before the program starts: it waits for the page's own fonts, so that
-// text is measured in the face it is drawn with, and makes the end of the
-// program visible in the page.
+// Runs before the program starts. The program's WebAssembly travels inside
+// this script, compressed (surveyWasm, put in front of it at build time), so
+// the page needs no second request and also works opened as a file. The
+// start waits for the page's own fonts, so that text is measured in the
+// face it is drawn with; the end of the program shows in the page.
+Module['instantiateWasm'] = function(imports, receive) {
+  var packed = atob(surveyWasm);
+  var bytes = new Uint8Array(packed.length);
+  for (var i = 0; i < packed.length; ++i) {
+    bytes[i] = packed.charCodeAt(i);
+  }
+  var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+  new Response(stream).arrayBuffer()
+      .then(function(wasm) {
+        return WebAssembly.instantiate(wasm, imports);
+      })
+      .then(function(result) {
+        receive(result.instance, result.module);
+      });
+  return {};
+};
+
 Module['preRun'] = [function() {
   if (!document.fonts) {
     return;
