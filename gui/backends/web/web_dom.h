@@ -14,7 +14,9 @@ void survey_dom_window_set_bounds(std::int32_t window, std::int32_t left, std::i
 void survey_dom_window_set_caption(std::int32_t window, const char* text, std::size_t length);
 void survey_dom_window_show(std::int32_t window);
 void survey_dom_window_hide(std::int32_t window);
-void survey_dom_viewport(std::int32_t window, std::int32_t* width, std::int32_t* height);
+// The viewport in CSS pixels, enlarged to hold the window where it is too
+// small (the window is then drawn scaled down to fit).
+void survey_dom_screen(std::int32_t window, std::int32_t* width, std::int32_t* height);
 
 void survey_dom_control_create(std::int32_t control, std::int32_t window, std::int32_t button,
                                std::int32_t stacking, std::int32_t tab_stop);

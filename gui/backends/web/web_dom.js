@@ -29,19 +29,34 @@ mergeInto(LibraryManager.library, {
       return {width: root.clientWidth, height: root.clientHeight};
     },
 
-    // The layer placed the window against the viewport it was shown on.
-    // Keep that offset from the viewport's centre when it resizes, and
-    // scale the whole window down where it does not fit.
+    // The screen the layer places a window on: the viewport, enlarged where
+    // the window does not fit it, and drawn scaled down by the same factor,
+    // so a phone shows the whole window with its layout unchanged.
+    screen: function(win) {
+      var view = SurveyDom.viewport();
+      var b = win.bounds;
+      var scale = b.width > 0 && b.height > 0 ?
+          Math.min(1, view.width / b.width, view.height / b.height) : 1;
+      return {
+        width: Math.round(view.width / scale),
+        height: Math.round(view.height / scale),
+        scale: scale,
+      };
+    },
+
+    // Where the viewport resizes, the window keeps the offset from its
+    // centre that the layer chose.
     layout: function(win) {
       var b = win.bounds;
-      var view = SurveyDom.viewport();
+      var screen = SurveyDom.screen(win);
+      var left = b.left + Math.round((screen.width - win.placedIn.width) / 2);
+      var top = b.top + Math.round((screen.height - win.placedIn.height) / 2);
       var style = win.el.style;
       style.width = b.width + 'px';
       style.height = b.height + 'px';
-      style.left = 'calc(50% + ' + (b.left - win.placedIn.width / 2) + 'px)';
-      style.top = 'calc(50% + ' + (b.top - win.placedIn.height / 2) + 'px)';
-      var scale = Math.min(1, view.width / b.width, view.height / b.height);
-      style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+      style.left = left * screen.scale + 'px';
+      style.top = top * screen.scale + 'px';
+      style.transform = screen.scale < 1 ? 'scale(' + screen.scale + ')' : '';
     },
 
     // A pointer that came onto a control. For a touch or a pressed pen the
@@ -145,7 +160,7 @@ mergeInto(LibraryManager.library, {
       handle: handle,
       el: el,
       bounds: {left: 0, top: 0, width: 0, height: 0},
-      placedIn: SurveyDom.viewport(),
+      placedIn: null,
       spent: new Set(),
       guarded: new Set(),
       touchGuard: false,
@@ -175,6 +190,9 @@ mergeInto(LibraryManager.library, {
   survey_dom_window_set_bounds: function(handle, left, top, width, height) {
     var win = SurveyDom.windows[handle];
     win.bounds = {left: left, top: top, width: width, height: height};
+    if (!win.placedIn) {
+      win.placedIn = SurveyDom.screen(win);
+    }
     SurveyDom.layout(win);
   },
 
@@ -201,13 +219,12 @@ mergeInto(LibraryManager.library, {
     win.el.remove();
   },
 
-  // The viewport the window is about to be shown in, in CSS pixels.
-  survey_dom_viewport__deps: ['$SurveyDom'],
-  survey_dom_viewport: function(handle, width, height) {
-    var view = SurveyDom.viewport();
-    SurveyDom.windows[handle].placedIn = view;
-    HEAP32[width >> 2] = view.width;
-    HEAP32[height >> 2] = view.height;
+  survey_dom_screen__deps: ['$SurveyDom'],
+  survey_dom_screen: function(handle, width, height) {
+    var win = SurveyDom.windows[handle];
+    win.placedIn = SurveyDom.screen(win);
+    HEAP32[width >> 2] = win.placedIn.width;
+    HEAP32[height >> 2] = win.placedIn.height;
   },
 
   survey_dom_control_create__deps: ['$SurveyDom'],

@@ -36,7 +36,7 @@ Extent WebWindow::MeasureText(std::string_view utf8, const FontSpec& font) {
 
 ScreenGeometry WebWindow::Screen() {
   Bounds view;
-  survey_dom_viewport(handle_, &view.width, &view.height);
+  survey_dom_screen(handle_, &view.width, &view.height);
   ScreenGeometry screen;
   screen.desktop = view;
   screen.monitor = view;

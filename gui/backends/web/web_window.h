@@ -20,7 +20,8 @@ class WebWindow final : public WindowDriver {
 
   std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& spec, ControlSink& sink) override;
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
-  // The viewport, as one monitor with no frame and nothing docked.
+  // The viewport (see survey_dom_screen), as one monitor with no frame and
+  // nothing docked.
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override;
   void SetCaption(std::string_view utf8) override;
