@@ -1,7 +1,7 @@
 // Applies a parsed description to a form through the class and property
 // tables, checking every name and value against them.
-#include <string>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "gui/control.h"

@@ -94,7 +94,10 @@ mergeInto(LibraryManager.library, {
         SurveyDom.consume(win, event);
         return;
       }
-      var control = SurveyDom.controlOf(event.target);
+      // A finger-sized touch may be given to a button beside the one it
+      // landed on; the control under its centre is the one pressed.
+      var control = SurveyDom.controlOf(document.elementFromPoint(event.clientX, event.clientY)) ||
+                    SurveyDom.controlOf(event.target);
       if (control && control.button && !control.entered.has(id) &&
           SurveyDom.enter(control, event)) {
         win.spent.delete(id);

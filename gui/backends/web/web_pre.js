@@ -34,6 +34,9 @@ Module['preRun'] = [function() {
   });
 }];
 
+// Standard error is the console's error stream.
+Module['printErr'] = console.error.bind(console);
+
 Module['quit'] = function(status, toThrow) {
   SurveyDom.finish(status);
   throw toThrow;
