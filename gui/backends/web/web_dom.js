@@ -7,7 +7,7 @@ mergeInto(LibraryManager.library, {
     windows: [],
     controls: [],
     focusing: false,
-    canvas: null,
+    ruler: null,
 
     // Must match ControlEvent in web_events.h.
     ENTER: 0,
@@ -310,18 +310,22 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // One line of text as a control draws it, in whole pixels.
+  // One line of text as a control draws it, in whole pixels: laid out by
+  // the page itself in a text element nobody sees.
   survey_dom_measure_text__deps: ['$SurveyDom'],
   survey_dom_measure_text: function(ptr, len, family, familyLen, size, width, height) {
-    if (!SurveyDom.canvas) {
-      SurveyDom.canvas = document.createElement('canvas').getContext('2d');
+    var ruler = SurveyDom.ruler;
+    if (!ruler) {
+      ruler = SurveyDom.ruler = document.createElement('span');
+      ruler.className = 'ruler';
+      ruler.setAttribute('aria-hidden', 'true');
+      document.body.appendChild(ruler);
     }
-    var context = SurveyDom.canvas;
-    context.font = size + 'px ' + SurveyDom.text(family, familyLen);
-    var metrics = context.measureText(SurveyDom.text(ptr, len));
-    HEAP32[width >> 2] = Math.ceil(metrics.width);
-    HEAP32[height >> 2] =
-        Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
+    ruler.style.font = size + 'px ' + SurveyDom.text(family, familyLen);
+    ruler.textContent = SurveyDom.text(ptr, len);
+    var box = ruler.getBoundingClientRect();
+    HEAP32[width >> 2] = Math.ceil(box.width);
+    HEAP32[height >> 2] = Math.ceil(box.height);
   },
 
   survey_dom_show_error__deps: ['$SurveyDom'],

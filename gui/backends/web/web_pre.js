@@ -9,11 +9,9 @@ Module['instantiateWasm'] = function(imports, receive) {
   for (var i = 0; i < packed.length; ++i) {
     bytes[i] = packed.charCodeAt(i);
   }
+  // Compiled while it is unpacked.
   var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-  new Response(stream).arrayBuffer()
-      .then(function(wasm) {
-        return WebAssembly.instantiate(wasm, imports);
-      })
+  WebAssembly.instantiateStreaming(new Response(stream, {headers: {'Content-Type': 'application/wasm'}}), imports)
       .then(function(result) {
         receive(result.instance, result.module);
       });
