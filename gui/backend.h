@@ -7,10 +7,12 @@
 // each back end lives in gui/backends/<name>/ and is handed to the
 // application by main.
 //
-// Every size and position here is in the layer's pixels. The window's size
-// is its client area (426 x 191 for the survey), the same on every back end;
-// a frame, where there is one, lies outside it. A control's bounds are in the
-// client coordinates of its window.
+// Every size and position here is in the back end's pixels: the layer's own
+// ones times the window's scale (1 unless the text is scaled, see
+// TextScale). The window's size is its client area (426 x 191 for the survey
+// at scale 1), the same on every back end; a frame, where there is one, lies
+// outside it. A control's bounds are in the client coordinates of its
+// window.
 #pragma once
 
 #include <cstdint>
@@ -204,6 +206,10 @@ class Backend {
   // A named resource the program carries (a stored window description, the
   // icon), or nothing.
   [[nodiscard]] virtual std::optional<std::string_view> FindResource(std::string_view name) const = 0;
+  // How much larger than at 96 dpi the system draws text in its own font,
+  // where it does not scale the whole window itself; the layer then scales
+  // the window to match.
+  [[nodiscard]] virtual double TextScale() const { return 1.0; }
 };
 
 }  // namespace gui

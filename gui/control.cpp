@@ -17,36 +17,48 @@ const FontSpec& TControl::EffectiveFont() const {
 }
 
 void TControl::CreateHandle(ControlParent& parent, const TFont& parent_font, WindowDriver& window,
-                            std::int32_t stacking) {
+                            std::int32_t stacking, WindowScale scale) {
   parent_ = &parent;
   parent_font_ = &parent_font;
   window_ = &window;
+  scale_ = scale;
   fit_width_ = Width;
   Layout();
   ControlSpec spec;
   spec.kind = kind_;
   spec.name = Name;
-  spec.bounds = BoundsRect();
+  spec.bounds = scale_.ToNative(BoundsRect());
   spec.text = Caption.Get();
   spec.font = drawn_font_;
-  spec.fit_width = EffectiveFont().IsSystemDefault() ? 0 : fit_width_;
+  spec.fit_width = EffectiveFont().IsSystemDefault() ? 0 : scale_.ToNative(fit_width_);
   spec.stacking = stacking;
   spec.tab_stop = TabStop;
-  native_bounds_ = spec.bounds;
+  native_bounds_ = BoundsRect();
   driver_ = window.CreateControl(spec, *this);
 }
 
 // A text in the system's font is laid out by the system; one in a font of
 // its own must fit the width it was designed for.
 void TControl::Layout() {
-  const FontSpec& asked = EffectiveFont();
-  const auto measure = [this](const FontSpec& font) { return window_->MeasureText(Caption.Get(), font); };
-  drawn_font_ = asked.IsSystemDefault() ? asked : FitText(asked, fit_width_, measure);
+  const FontSpec asked = scale_.ToNative(EffectiveFont());
+  // Fitting ends on the font it measured last; sizing asks for it again.
+  FontSpec measured;
+  Extent extent;
+  bool have_extent = false;
+  const auto measure = [&](const FontSpec& font) {
+    if (!have_extent || font != measured) {
+      measured = font;
+      extent = window_->MeasureText(Caption.Get(), font);
+      have_extent = true;
+    }
+    return extent;
+  };
+  drawn_font_ = asked.IsSystemDefault() ? asked : FitText(asked, scale_.ToNative(fit_width_), measure);
   if (AutoSizes()) {
     const Extent size = measure(drawn_font_);
     if (size.width > 0 && size.height > 0) {
-      Width.SetQuietly(size.width);
-      Height.SetQuietly(size.height);
+      Width.SetQuietly(scale_.FromNative(size.width));
+      Height.SetQuietly(scale_.FromNative(size.height));
     }
   }
 }
@@ -55,7 +67,7 @@ void TControl::PushBounds() {
   const Bounds bounds = BoundsRect();
   if (driver_ && bounds != native_bounds_) {
     native_bounds_ = bounds;
-    driver_->SetBounds(bounds);
+    driver_->SetBounds(scale_.ToNative(bounds));
   }
 }
 

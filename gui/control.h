@@ -8,6 +8,7 @@
 
 #include "gui/backend.h"
 #include "gui/font.h"
+#include "gui/layout/scaling.h"
 #include "gui/object.h"
 #include "gui/property.h"
 
@@ -48,13 +49,14 @@ class TControl : public TComponent, public ControlSink {
   [[nodiscard]] Bounds BoundsRect() const { return {Left, Top, Width, Height}; }
   // The font the control asks for: its own, or its window's.
   [[nodiscard]] const FontSpec& EffectiveFont() const;
-  // The font its text is drawn with, once fitted into its width.
+  // The font its text is drawn with natively: scaled with the window and
+  // fitted into its width.
   [[nodiscard]] const FontSpec& DrawnFont() const { return drawn_font_; }
 
   // Creates the native control on the window's driver, `stacking` being its
   // rank among the window's controls.
   void CreateHandle(ControlParent& parent, const TFont& parent_font, WindowDriver& window,
-                    std::int32_t stacking);
+                    std::int32_t stacking, WindowScale scale);
   [[nodiscard]] bool HandleAllocated() const { return driver_ != nullptr; }
 
   // Gives the keyboard focus to the control.
@@ -88,9 +90,11 @@ class TControl : public TComponent, public ControlSink {
   ControlParent* parent_ = nullptr;
   const TFont* parent_font_ = nullptr;
   WindowDriver* window_ = nullptr;
+  WindowScale scale_;
   FontSpec drawn_font_;
   // The width a text in a font of its own must fit into: the stored one.
   std::int32_t fit_width_ = 0;
+  // The bounds last given to the native control, in the program's pixels.
   Bounds native_bounds_;
   std::unique_ptr<ControlDriver> driver_;
 };

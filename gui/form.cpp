@@ -48,16 +48,17 @@ std::vector<TControl*> TForm::TabOrderList() const {
 
 void TForm::CreateHandle(Backend& backend, FormOwner& owner) {
   owner_ = &owner;
+  scale_ = WindowScale(backend.TextScale());
   WindowSpec spec;
   spec.caption = Caption.Get();
-  spec.bounds = BoundsRect();
+  spec.bounds = NativeBounds();
   spec.border = BorderStyle;
   spec.font = Font.Params();
-  native_bounds_ = spec.bounds;
+  native_bounds_ = BoundsRect();
   driver_ = backend.CreateWindow(spec, *this);
   std::int32_t created = 0;
   for (const auto& control : controls_) {
-    control->CreateHandle(*this, Font, *driver_, StackingRank(control->Kind(), created++));
+    control->CreateHandle(*this, Font, *driver_, StackingRank(control->Kind(), created++), scale_);
   }
   focus_chain_ = TabOrderList();
 }
@@ -66,7 +67,7 @@ void TForm::Show() {
   if (!driver_) {
     return;
   }
-  const Bounds placed = PlaceWindow(BoundsRect(), Position, BorderStyle, driver_->Screen());
+  const Bounds placed = PlaceWindow(NativeBounds(), Position, BorderStyle, driver_->Screen());
   Left.SetQuietly(placed.left);
   Top.SetQuietly(placed.top);
   BoundsChanged();
@@ -102,11 +103,13 @@ void TForm::NativeTab(bool backwards) {
   }
 }
 
+Bounds TForm::NativeBounds() const { return {Left, Top, scale_.ToNative(Width), scale_.ToNative(Height)}; }
+
 void TForm::BoundsChanged() {
   const Bounds bounds = BoundsRect();
   if (driver_ && bounds != native_bounds_) {
     native_bounds_ = bounds;
-    driver_->SetBounds(bounds);
+    driver_->SetBounds(NativeBounds());
   }
 }
 

@@ -61,6 +61,8 @@ class TForm : public TComponent, public WindowSink, public ControlParent {
   [[nodiscard]] std::vector<TControl*> TabOrderList() const;
   // The control with the keyboard focus, once the window has been shown.
   [[nodiscard]] TControl* ActiveControl() const { return focused_; }
+  // How much larger than its own pixels the window is drawn (scaled text).
+  [[nodiscard]] double ScaleFactor() const { return scale_.Factor(); }
 
   void CreateHandle(Backend& backend, FormOwner& owner);
   [[nodiscard]] bool HandleAllocated() const { return driver_ != nullptr; }
@@ -79,12 +81,15 @@ class TForm : public TComponent, public WindowSink, public ControlParent {
   void BoundsChanged();
   void CaptionChanged();
   [[nodiscard]] Bounds BoundsRect() const { return {Left, Top, Width, Height}; }
+  // The place on the screen with the size the back end draws.
+  [[nodiscard]] Bounds NativeBounds() const;
 
   const FormClass* class_ = nullptr;
   FormOwner* owner_ = nullptr;
   std::vector<std::unique_ptr<TControl>> controls_;
   std::vector<TControl*> focus_chain_;
   TControl* focused_ = nullptr;
+  WindowScale scale_;
   Bounds native_bounds_;
   std::unique_ptr<WindowDriver> driver_;
 };

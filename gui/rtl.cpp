@@ -12,7 +12,11 @@
 namespace rtl {
 
 namespace {
-std::mt19937 g_generator;  // NOLINT(cert-msc32-c,cert-msc51-cpp): seeded by the caller
+// Made on first use: nothing of the program runs before main.
+std::mt19937& Generator() {
+  static std::mt19937 generator;  // NOLINT(cert-msc32-c,cert-msc51-cpp): seeded by the caller
+  return generator;
+}
 TickSource g_tick_source = nullptr;
 
 // A monotonic clock with 1 ms steps on every platform (the Windows tick
@@ -29,13 +33,13 @@ std::uint32_t SystemTicks() {
 }
 }  // namespace
 
-void SetRandSeed(std::uint32_t seed) { g_generator.seed(seed); }
+void SetRandSeed(std::uint32_t seed) { Generator().seed(seed); }
 
 std::int32_t Random(std::int32_t n) {
   if (n <= 0) {
     return 0;
   }
-  const std::uint64_t u = static_cast<std::uint32_t>(g_generator());
+  const std::uint64_t u = static_cast<std::uint32_t>(Generator()());
   return static_cast<std::int32_t>((u * static_cast<std::uint64_t>(n)) >> 32U);
 }
 

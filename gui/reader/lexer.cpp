@@ -24,26 +24,6 @@ std::string Shown(char c) {
 
 }  // namespace
 
-std::string Describe(const Token& token) {
-  switch (token.kind) {
-    case Token::Kind::End:
-      return "end of description";
-    case Token::Kind::Identifier:
-      return "'" + token.text + "'";
-    case Token::Kind::Integer:
-      return "integer " + std::to_string(token.integer);
-    case Token::Kind::String:
-      return "string '" + token.text + "'";
-    case Token::Kind::Colon:
-      return "':'";
-    case Token::Kind::Equals:
-      return "'='";
-    case Token::Kind::Dot:
-      return "'.'";
-  }
-  return "token";
-}
-
 Lexer::Lexer(std::string_view text) : text_(text) {
   // A byte-order mark is not part of the description.
   if (text_.starts_with("\xEF\xBB\xBF")) {
@@ -56,19 +36,12 @@ Expected<bool> Lexer::CheckText(std::string_view text) {
   if (!bad) {
     return true;
   }
-  SourcePosition position;
-  for (std::size_t i = 0; i < *bad; ++i) {
-    if (text[i] == '\n') {
-      ++position.line;
-      position.column = 1;
-    } else if (StartsCodePoint(text[i])) {
-      ++position.column;
-    }
+  // Walked up to the bad byte, so its position is counted as every other is.
+  Lexer lexer(text);
+  while (lexer.offset_ < *bad) {
+    lexer.Advance();
   }
-  if (text.starts_with("\xEF\xBB\xBF") && position.line == 1) {
-    --position.column;
-  }
-  return ReadError{position, "invalid UTF-8 (" + Shown(text[*bad]) + "); expected UTF-8 text"};
+  return ReadError{lexer.position_, "invalid UTF-8 (" + Shown(text[*bad]) + "); expected UTF-8 text"};
 }
 
 char Lexer::Peek(std::size_t ahead) const {
@@ -76,6 +49,9 @@ char Lexer::Peek(std::size_t ahead) const {
   return at < text_.size() ? text_[at] : '\0';
 }
 
+// The only place positions move. Columns count characters, not bytes: a
+// continuation byte adds nothing, so "Да" is two columns wide, as a person
+// counts it. Lines end at '\n'; the '\r' of a CRLF is the line's last column.
 void Lexer::Advance() {
   if (offset_ >= text_.size()) {
     return;
@@ -153,7 +129,7 @@ Expected<Token> Lexer::Scan() {
   std::string found = Shown(c);
   if (static_cast<unsigned char>(c) >= 0x80) {
     while (offset_ < text_.size() && !StartsCodePoint(text_[offset_])) {
-      ++offset_;
+      Advance();
     }
     // Built in place: GCC 12 at -O3 warns falsely (-Wrestrict) on a + b + c.
     found.assign(1, '\'');

@@ -20,10 +20,6 @@ struct Token {
   SourcePosition end;  // just after the token
 };
 
-// A readable name for what was found, for messages: "'Left'", "end of
-// description", "string 'abc'".
-std::string Describe(const Token& token);
-
 class Lexer {
  public:
   // The text must already be valid UTF-8 (see CheckText).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/control.h"
+#include "gui/reader/found.h"
 #include "gui/reader/parser.h"
 #include "gui/reader/reader.h"
 #include "gui/reader/registry.h"
@@ -28,18 +29,6 @@ std::string JoinNames(const Range& items, Name name) {
   return joined;
 }
 
-std::string Found(const ValueNode& value) {
-  switch (value.kind) {
-    case ValueNode::Kind::Integer:
-      return "integer " + std::to_string(value.integer);
-    case ValueNode::Kind::String:
-      return "string '" + value.text + "'";
-    case ValueNode::Kind::Identifier:
-      return "'" + value.text + "'";
-  }
-  return "value";
-}
-
 class Loader {
  public:
   Loader(TForm& form, const FormClass& form_class) : form_(form), class_(form_class) {}
@@ -50,7 +39,7 @@ class Loader {
                                                 ", found '" + root.class_name + "'"};
     }
     form_.Name = root.name;
-    names_.emplace(AsciiUpperCase(root.name), root.position);
+    names_.emplace(AsciiUpperCase(root.name), Named{&root, nullptr});
     if (auto error = ApplyProperties(root, FormProperties(), form_)) {
       return error;
     }
@@ -71,9 +60,10 @@ class Loader {
                                                   return std::string(c.name);
                                                 })};
     }
-    if (const auto [seen, added] = names_.emplace(AsciiUpperCase(node.name), node.position); !added) {
+    const auto [named, added] = names_.emplace(AsciiUpperCase(node.name), Named{&node, nullptr});
+    if (!added) {
       return ReadError{node.position, "duplicate name '" + node.name + "' (first on line " +
-                                          std::to_string(seen->second.line) +
+                                          std::to_string(named->second.node->position.line) +
                                           "); expected a name of its own"};
     }
     if (!node.children.empty()) {
@@ -85,6 +75,7 @@ class Loader {
     if (auto error = ApplyProperties(node, def->properties, *control)) {
       return error;
     }
+    named->second.control = control.get();
     form_.AddControl(std::move(control));
     return std::nullopt;
   }
@@ -112,7 +103,9 @@ class Loader {
       if (auto error = Check(*def, property, value)) {
         return error;
       }
-      def->apply(target, value);
+      if (def->apply != nullptr) {
+        def->apply(target, value);
+      }
     }
     return std::nullopt;
   }
@@ -177,34 +170,35 @@ class Loader {
   // Every control reference of the class must name a control of its class.
   MaybeError BindFields(const ObjectNode& root) {
     for (const FieldInfo& field : class_.fields) {
-      TControl* match = nullptr;
-      std::size_t index = 0;
-      for (std::size_t i = 0; i < form_.Controls().size(); ++i) {
-        if (EqualsIgnoreCase(form_.Controls()[i]->Name, field.name)) {
-          match = form_.Controls()[i].get();
-          index = i;
-        }
-      }
-      if (match == nullptr) {
+      const auto named = names_.find(AsciiUpperCase(field.name));
+      if (named == names_.end() || named->second.control == nullptr) {
         return ReadError{root.position, "no control named '" + std::string(field.name) + "' in '" +
                                             root.name + "'; expected an object " + std::string(field.name) +
                                             ": " + std::string(field.class_name)};
       }
-      if (match->ClassName() != field.class_name) {
-        return ReadError{root.children[index].class_position,
-                         "expected class " + std::string(field.class_name) + " for '" +
-                             std::string(field.name) + "', found '" + std::string(match->ClassName()) + "'"};
+      const auto [node, control] = named->second;
+      if (control->ClassName() != field.class_name) {
+        return ReadError{node->class_position, "expected class " + std::string(field.class_name) + " for '" +
+                                                   std::string(field.name) + "', found '" + node->class_name +
+                                                   "'"};
       }
-      field.assign(form_, match);
+      field.assign(form_, control);
     }
     return std::nullopt;
   }
 
+  // A component of the description, and the control made from it (none
+  // for the window itself).
+  struct Named {
+    const ObjectNode* node;
+    TControl* control;
+  };
+
   TForm& form_;
   const FormClass& class_;
-  // Upper-cased names seen so far, with where each was first given: a
-  // lookup per control keeps large descriptions linear.
-  std::map<std::string, SourcePosition, std::less<>> names_;
+  // Every name given so far, upper-cased: one lookup per control keeps large
+  // descriptions linear, and the references are bound from it.
+  std::map<std::string, Named, std::less<>> names_;
 };
 
 }  // namespace

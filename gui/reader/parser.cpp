@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "gui/reader/found.h"
 #include "gui/reader/lexer.h"
 #include "gui/text.h"
 
@@ -28,7 +29,7 @@ class Parser {
     }
     if (current_.kind != Token::Kind::End) {
       return ReadError{current_.position,
-                       "expected end of description after the last 'end', found " + Describe(current_)};
+                       "expected end of description after the last 'end', found " + Found(current_)};
     }
     return root;
   }
@@ -64,7 +65,7 @@ class Parser {
       return error;
     }
     if (current_.kind != kind) {
-      return ReadError{current_.position, "expected " + std::string(what) + ", found " + Describe(current_)};
+      return ReadError{current_.position, "expected " + std::string(what) + ", found " + Found(current_)};
     }
     if (out != nullptr) {
       *out = current_;
@@ -74,7 +75,7 @@ class Parser {
 
   MaybeError ParseObject(ObjectNode& node, int depth) {
     if (!AtKeyword("object")) {
-      return ReadError{current_.position, "expected 'object', found " + Describe(current_)};
+      return ReadError{current_.position, "expected 'object', found " + Found(current_)};
     }
     if (depth >= kMaxDepth) {
       return ReadError{current_.position, "objects nested too deeply; expected 'end'"};
@@ -115,7 +116,7 @@ class Parser {
                                                 std::to_string(start.line) + "), found end of description"};
       } else {
         return ReadError{current_.position,
-                         "expected a property name, 'object' or 'end', found " + Describe(current_)};
+                         "expected a property name, 'object' or 'end', found " + Found(current_)};
       }
     }
     return Advance();
@@ -159,14 +160,14 @@ class Parser {
       case Token::Kind::Identifier:
         if (AtKeyword("object") || AtKeyword("end")) {
           return ReadError{current_.position,
-                           "expected a value for '" + property.name + "', found " + Describe(current_)};
+                           "expected a value for '" + property.name + "', found " + Found(current_)};
         }
         value.kind = ValueNode::Kind::Identifier;
         value.text = current_.text;
         break;
       default:
         return ReadError{current_.position,
-                         "expected a value for '" + property.name + "', found " + Describe(current_)};
+                         "expected a value for '" + property.name + "', found " + Found(current_)};
     }
     node.properties.push_back(std::move(property));
     return Advance();

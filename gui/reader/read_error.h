@@ -8,8 +8,8 @@
 namespace gui {
 
 struct SourcePosition {
-  std::int32_t line = 1;    // 1-based
-  std::int32_t column = 1;  // 1-based, in characters
+  std::int32_t line = 1;    // 1-based, split at '\n'
+  std::int32_t column = 1;  // 1-based, in characters (code points), a tab as one; no byte-order mark
 };
 
 struct ReadError {

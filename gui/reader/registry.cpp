@@ -127,11 +127,7 @@ constexpr std::array<PropertyDef, 4> kControlCommon{{
      ValueType::Boolean,
      {},
      [](TComponent& c, const AppliedValue& v) { As<TControl>(c).ParentFont = v.integer != 0; }},
-    {"ParentColor",
-     ValueType::Boolean,
-     {},
-     // Colours are the platform's; the value is checked and dropped.
-     [](TComponent& /*c*/, const AppliedValue& /*v*/) {}},
+    {"ParentColor", ValueType::Boolean, {}, nullptr},
     {"OnMouseEnter",
      ValueType::Event,
      {},
@@ -186,11 +182,7 @@ constexpr std::array<PropertyDef, 6> kFormOwn{{
      [](TComponent& c, const AppliedValue& v) {
        As<TForm>(c).Position = static_cast<WindowPosition>(v.integer);
      }},
-    {"LCLVersion",
-     ValueType::String,
-     {},
-     // Written for a library version; nothing here depends on it.
-     [](TComponent& /*c*/, const AppliedValue& /*v*/) {}},
+    {"LCLVersion", ValueType::String, {}, nullptr},
 }};
 
 constexpr auto kFormProperties = Join(GeometryProperties<TForm>(), kFormOwn, FontProperties<TForm>());

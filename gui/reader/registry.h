@@ -31,6 +31,8 @@ struct PropertyDef {
   std::string_view name;
   ValueType type;
   std::span<const EnumName> names;  // for Enum
+  // nullptr: found in descriptions but read by nothing here; the value is
+  // checked like any other, then dropped.
   void (*apply)(TComponent& target, const AppliedValue& value);
 };
 

@@ -1,10 +1,14 @@
-// The real stored description: the tree it builds, every property, the
-// handlers it binds, and what the native side receives.
+// The real stored description: the component tree it builds, the handlers
+// it binds, and what the native side receives.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bound_handler.h"
 #include "fixture.h"
 #include "gui/reader/parser.h"
 #include "gui/resource.h"
@@ -23,10 +27,23 @@ class Description : public AppTest {
   }
 };
 
-TEST_F(Description, IsEmbeddedUnderTheUpperCasedClassName) {
+std::string SourceFile() {
+  // stdio rather than istreambuf_iterator, which GCC 12 at -O3 warns about.
+  std::string text;
+  if (std::FILE* file = std::fopen(SURVEY_SOURCE_DIR "/src/unit1.lfm", "rb"); file != nullptr) {
+    char buffer[4096];
+    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+      text.append(buffer, n);
+    }
+    static_cast<void>(std::fclose(file));
+  }
+  return text;
+}
+
+TEST_F(Description, IsTheSourceFileEmbeddedUnderTheUpperCasedClassName) {
   const auto text = gui::FindIn(gui::EmbeddedResources(), "TFORM1");
   ASSERT_TRUE(text.has_value());
-  EXPECT_TRUE(gui::ParseDescription(*text).HasValue());
+  EXPECT_EQ(*text, SourceFile());
   EXPECT_FALSE(gui::FindIn(gui::EmbeddedResources(), "TForm1").has_value());
 }
 
@@ -50,92 +67,89 @@ TEST_F(Description, WindowProperties) {
   EXPECT_EQ(native.bounds, (gui::Bounds{520, 491, 426, 191}));
 }
 
-TEST_F(Description, ControlsInStoredOrderWithEveryProperty) {
-  struct Expected {
+TEST_F(Description, ControlsInStoredOrderAsTheTableGivesThem) {
+  const auto narrow = [](std::int32_t height) {
+    return gui::FontSpec{"Arial Narrow", height, gui::kRussianCharset, FontPitch::Variable,
+                         FontQuality::Draft};
+  };
+  struct Row {
     const gui::TControl* reference;
     const char* name;
     const char* class_name;
     gui::Bounds bounds;
     const char* caption;
-    std::int32_t tab_order;
-    std::int32_t font_height;  // 0: the window's font
+    std::optional<gui::FontSpec> font;      // none: the window's
+    std::optional<std::int32_t> tab_order;  // none: not a tab stop
+    const char* on_click;                   // "": unbound
+    const char* on_mouse_enter;
   };
-  const std::vector<Expected> expected = {
-      {Form1->Label1, "Label1", "TLabel", {86, 32, 254, 76}, "Ты дурак?", -1, -64},
-      {Form1->Button1, "Button1", "TButton", {86, 136, 75, 25}, "Да", 0, 0},
-      {Form1->Button2, "Button2", "TButton", {265, 136, 75, 25}, "Нет", 1, 0},
-      {Form1->Button3, "Button3", "TButton", {176, 1000, 75, 25}, "Выход", 2, 0},
-      {Form1->Label2, "Label2", "TLabel", {272, 168, 145, 16}, "created by Tavrendo", -1, 0},
-      {Form1->Label3, "Label3", "TLabel", {8, 1000, 415, 58}, "Мы и не сомневались!", -1, -48},
+  const std::vector<Row> rows = {
+      {Form1->Label1, "Label1", "TLabel", {86, 32, 254, 76}, "Ты дурак?", narrow(-64), {}, "", ""},
+      {Form1->Button1, "Button1", "TButton", {86, 136, 75, 25}, "Да", {}, 0, "Button1Click", ""},
+      {Form1->Button2,
+       "Button2",
+       "TButton",
+       {265, 136, 75, 25},
+       "Нет",
+       {},
+       1,
+       "Button2Click",
+       "Button2MouseEnter"},
+      {Form1->Button3, "Button3", "TButton", {176, 1000, 75, 25}, "Выход", {}, 2, "Button3Click", ""},
+      {Form1->Label2, "Label2", "TLabel", {272, 168, 145, 16}, "created by Tavrendo", {}, {}, "", ""},
+      {Form1->Label3,
+       "Label3",
+       "TLabel",
+       {8, 1000, 415, 58},
+       "Мы и не сомневались!",
+       narrow(-48),
+       {},
+       "",
+       ""},
   };
-  ASSERT_EQ(Form1->Controls().size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    const Expected& e = expected[i];
+  ASSERT_EQ(Form1->Controls().size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
     const gui::TControl& control = *Form1->Controls()[i];
-    SCOPED_TRACE(e.name);
-    EXPECT_EQ(&control, e.reference) << "the reference must name the control";
-    EXPECT_EQ(control.Name, e.name);
-    EXPECT_EQ(control.ClassName(), e.class_name);
-    EXPECT_EQ(control.BoundsRect(), e.bounds);
-    EXPECT_EQ(control.Caption.Get(), e.caption);
-    if (e.tab_order >= 0) {
-      EXPECT_EQ(control.TabOrder, e.tab_order);
-      EXPECT_TRUE(control.TabStop);
-    } else {
-      EXPECT_FALSE(control.TabStop);
-    }
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(&control, row.reference) << "the reference must name the control";
+    EXPECT_EQ(control.Name, row.name);
+    EXPECT_EQ(control.ClassName(), row.class_name);
+    EXPECT_EQ(control.BoundsRect(), row.bounds);
+    EXPECT_EQ(control.Caption.Get(), row.caption);
+    EXPECT_EQ(control.ParentFont.Get(), !row.font.has_value());
     const gui::FontSpec& font = control.EffectiveFont();
-    if (e.font_height == 0) {
-      EXPECT_TRUE(control.ParentFont);
-      EXPECT_TRUE(font.IsSystemDefault());
-    } else {
-      EXPECT_FALSE(control.ParentFont);
-      EXPECT_EQ(font, (gui::FontSpec{"Arial Narrow", e.font_height, gui::kRussianCharset, FontPitch::Variable,
-                                     FontQuality::Draft}));
+    EXPECT_EQ(font, row.font.value_or(Form1->Font.Params()));
+    EXPECT_EQ(control.TabStop, row.tab_order.has_value());
+    if (row.tab_order) {
+      EXPECT_EQ(control.TabOrder, *row.tab_order);
+    }
+    EXPECT_EQ(HandlerName(control.OnClick), row.on_click);
+    EXPECT_EQ(HandlerName(control.OnMouseEnter), row.on_mouse_enter);
+    for (const gui::TNotifyEvent* event : {&control.OnClick, &control.OnMouseEnter}) {
+      if (*event) {
+        EXPECT_EQ(event->target, Form1);
+      }
     }
     // What the native side got.
-    const auto& native = Native(e.name);
-    EXPECT_EQ(native.GetBounds(), e.bounds);
-    EXPECT_EQ(native.Text(), e.caption);
+    const auto& native = Native(row.name);
+    EXPECT_EQ(native.GetBounds(), row.bounds);
+    EXPECT_EQ(native.Text(), row.caption);
     EXPECT_EQ(native.Font(), font);
-    EXPECT_EQ(native.Kind(), e.tab_order >= 0 ? gui::ControlKind::Button : gui::ControlKind::Label);
+    EXPECT_EQ(native.Kind(), row.tab_order ? gui::ControlKind::Button : gui::ControlKind::Label);
+    EXPECT_EQ(native.TabStop(), row.tab_order.has_value());
   }
 }
 
-TEST_F(Description, EventsAreBoundToHandlersByName) {
-  struct Binding {
-    gui::TControl* control;
-    const gui::TNotifyEvent gui::TControl::*event;
-    const char* handler;  // nullptr: unbound
-  };
-  const auto handler_named = [](const char* name) {
-    for (const auto& h : TForm1::ClassInfo().handlers) {
-      if (h.name == name) {
-        return h.invoke;
-      }
-    }
-    return static_cast<void (*)(gui::TForm&, gui::TObject*)>(nullptr);
-  };
-  const std::vector<Binding> bindings = {
-      {Form1->Button1, &gui::TControl::OnClick, "Button1Click"},
-      {Form1->Button1, &gui::TControl::OnMouseEnter, nullptr},
-      {Form1->Button2, &gui::TControl::OnClick, "Button2Click"},
-      {Form1->Button2, &gui::TControl::OnMouseEnter, "Button2MouseEnter"},
-      {Form1->Button3, &gui::TControl::OnClick, "Button3Click"},
-      {Form1->Button3, &gui::TControl::OnMouseEnter, nullptr},
-      {Form1->Label1, &gui::TControl::OnClick, nullptr},
-  };
-  for (const Binding& b : bindings) {
-    const gui::TNotifyEvent& event = b.control->*b.event;
-    SCOPED_TRACE(b.control->Name + " -> " + (b.handler != nullptr ? b.handler : "none"));
-    if (b.handler == nullptr) {
-      EXPECT_FALSE(event);
-    } else {
-      EXPECT_EQ(event.invoke, handler_named(b.handler));
-      EXPECT_EQ(event.target, Form1);
-    }
+TEST_F(Description, TabChainInTabOrder) {
+  std::vector<std::string> chain;
+  for (const auto* control : Form1->TabOrderList()) {
+    chain.push_back(control->Name);
   }
-  // The class offers its handlers in this order.
+  EXPECT_EQ(chain, (std::vector<std::string>{"Button1", "Button2", "Button3"}));
+}
+
+TEST(FormClass, OffersItsHandlersInThisOrder) {
   std::vector<std::string> names;
   for (const auto& h : TForm1::ClassInfo().handlers) {
     names.emplace_back(h.name);
@@ -144,16 +158,29 @@ TEST_F(Description, EventsAreBoundToHandlersByName) {
             (std::vector<std::string>{"Button1Click", "Button2Click", "Button2MouseEnter", "Button3Click"}));
 }
 
-TEST_F(Description, TabChainInTabOrderAndTabStopsHandedToTheNativeSide) {
-  std::vector<std::string> chain;
-  for (const auto* control : Form1->TabOrderList()) {
-    chain.push_back(control->Name);
-    EXPECT_TRUE(Native(control->Name.c_str()).TabStop()) << control->Name;
+// ParentColor and LCLVersion are stored but held by no component: the tree
+// is where they are seen.
+TEST(DescriptionTree, KeepsThePropertiesNoComponentHolds) {
+  const auto tree = gui::ParseDescription(*gui::FindIn(gui::EmbeddedResources(), "TFORM1"));
+  ASSERT_TRUE(tree.HasValue());
+  const auto value_of = [](const gui::ObjectNode& node, std::string_view name) -> std::optional<std::string> {
+    for (const auto& property : node.properties) {
+      if (property.name == name) {
+        return property.value.text;
+      }
+    }
+    return std::nullopt;
+  };
+  const gui::ObjectNode& root = tree.Value();
+  EXPECT_EQ(value_of(root, "LCLVersion"), "1.0.10.0");
+  EXPECT_EQ(value_of(root, "ParentColor"), std::nullopt);
+  std::vector<std::string> parent_color_false;
+  for (const auto& child : root.children) {
+    if (value_of(child, "ParentColor") == "False") {
+      parent_color_false.push_back(child.name);
+    }
   }
-  EXPECT_EQ(chain, (std::vector<std::string>{"Button1", "Button2", "Button3"}));
-  for (const char* label : {"Label1", "Label2", "Label3"}) {
-    EXPECT_FALSE(Native(label).TabStop()) << label;
-  }
+  EXPECT_EQ(parent_color_false, (std::vector<std::string>{"Label1", "Label2", "Label3"}));
 }
 
 }  // namespace

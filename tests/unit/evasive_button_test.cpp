@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "fixture.h"
@@ -27,17 +28,6 @@ class EvasiveButton : public AppTest {
     return Form1->Button2->BoundsRect();
   }
 };
-
-// A tick whose candidate the start position (Left 265) rejects, and one whose
-// candidate it accepts with a Top other than 136.
-std::uint32_t FindTick(bool accepted) {
-  for (std::uint32_t tick = 1000;; ++tick) {
-    const Candidate c = CandidateFor(tick);
-    if ((std::abs(c.left - 265) >= 75) == accepted && c.top != 136) {
-      return tick;
-    }
-  }
-}
 
 TEST_F(EvasiveButton, NewSpanNeverOverlapsTheOldAndStaysInside) {
   ScriptedTicks ticks({7});
@@ -76,10 +66,23 @@ TEST_F(EvasiveButton, FromTheStartPositionExactlyTheFarEdgesAreAccepted) {
   EXPECT_EQ(*tops.rbegin(), 165);
 }
 
+// One tick per attempt: each reference place is taken if it lies a
+// button-width or more from Left 265, exactly 75 included, and otherwise the
+// next tick's place is.
+TEST_F(EvasiveButton, EachTickGivesItsReferencePlaceAndOneWidthIsEnough) {
+  for (const Placement& p : kPlacements) {
+    SCOPED_TRACE("tick " + std::to_string(p.tick));
+    const bool accepted = std::abs(p.left - 265) >= 75;
+    ScriptedTicks ticks({p.tick, kFar.tick});
+    const gui::Bounds b = JumpFrom(265);
+    EXPECT_EQ(ScriptedTicks::Calls(), accepted ? 1U : 2U);
+    const Placement& landed = accepted ? p : kFar;
+    EXPECT_EQ(b, (gui::Bounds{landed.left, landed.top, 75, 25}));
+  }
+}
+
 TEST_F(EvasiveButton, MovesTopFirstThenLeft) {
-  const std::uint32_t tick = FindTick(true);
-  const Candidate c = CandidateFor(tick);
-  ScriptedTicks ticks({tick});
+  ScriptedTicks ticks({kFar.tick});
   ASSERT_EQ(Form1->Button2->Left, 265);
   const std::size_t before = Hl().Moves().size();
   Form1->Button2MouseEnter(Form1->Button2);
@@ -90,33 +93,30 @@ TEST_F(EvasiveButton, MovesTopFirstThenLeft) {
     }
   }
   ASSERT_EQ(moves.size(), 2U);
-  EXPECT_EQ(moves[0], (gui::Bounds{265, c.top, 75, 25}));
-  EXPECT_EQ(moves[1], (gui::Bounds{c.left, c.top, 75, 25}));
+  EXPECT_EQ(moves[0], (gui::Bounds{265, kFar.top, 75, 25}));
+  EXPECT_EQ(moves[1], (gui::Bounds{kFar.left, kFar.top, 75, 25}));
 }
 
 TEST_F(EvasiveButton, SameTickAndEdgeGiveTheSamePlace) {
-  const std::uint32_t tick = FindTick(true);
   gui::Bounds first;
   {
-    ScriptedTicks ticks({tick});
+    ScriptedTicks ticks({kFarOnTheBottomRow.tick});
     first = JumpFrom(265);
   }
-  ScriptedTicks ticks({tick});
+  ScriptedTicks ticks({kFarOnTheBottomRow.tick});
   EXPECT_EQ(JumpFrom(265), first);
-  EXPECT_EQ(first.left, CandidateFor(tick).left);
-  EXPECT_EQ(first.top, CandidateFor(tick).top);
+  EXPECT_EQ(first, (gui::Bounds{kFarOnTheBottomRow.left, kFarOnTheBottomRow.top, 75, 25}));
 }
 
-// A rejected candidate repeats while the tick stands still; the loop ends on
-// the first tick whose candidate is accepted.
+// Every attempt re-seeds from the tick counter, read anew: a rejected place
+// repeats while the tick stands still, and the loop ends on the first tick
+// whose place is accepted, taking that place.
 TEST_F(EvasiveButton, RepeatingTicksEndOnTheFirstAcceptedOne) {
-  const std::uint32_t rejected = FindTick(false);
-  const std::uint32_t accepted = FindTick(true);
-  ScriptedTicks ticks({rejected, rejected, rejected, rejected, accepted, rejected});
+  ScriptedTicks ticks({kNear.tick, kNear.tick, kNear.tick, kJustRejectedLeft.tick, kJustRejectedLeft.tick,
+                       kJustAcceptedRight.tick, kNear.tick});
   const gui::Bounds b = JumpFrom(265);
-  EXPECT_EQ(ScriptedTicks::Calls(), 5U);
-  EXPECT_EQ(b.left, CandidateFor(accepted).left);
-  EXPECT_EQ(b.top, CandidateFor(accepted).top);
+  EXPECT_EQ(ScriptedTicks::Calls(), 6U);
+  EXPECT_EQ(b, (gui::Bounds{kJustAcceptedRight.left, kJustAcceptedRight.top, 75, 25}));
 }
 
 // Thirty real entries in a row through the back end: each makes No jump away

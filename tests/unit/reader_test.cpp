@@ -55,6 +55,8 @@ TEST(Reader, RejectsMalformedDescriptionsWithPosition) {
        "TFORM1:5:11: expected an integer for 'Width', found string '426'"},
       {"integer for a string", Edited("Caption = 'Да'", "Caption = 12"),
        "TFORM1:31:15: expected a quoted string for 'Caption', found integer 12"},
+      {"negative integer for a string, placed at its sign", Edited("Caption = 'Да'", "Caption = -5"),
+       "TFORM1:31:15: expected a quoted string for 'Caption', found integer -5"},
       {"bad boolean",
        Edited("ParentFont = False\n  end\n  object Button1", "ParentFont = Nope\n  end\n  object Button1"),
        "TFORM1:24:18: expected True or False for 'ParentFont', found 'Nope'"},
@@ -68,6 +70,11 @@ TEST(Reader, RejectsMalformedDescriptionsWithPosition) {
        "TFORM1:51:15: expected a handler name of TForm1 for 'OnClick', found string 'Button3Click'"},
       {"duplicate name", Edited("object Label2: TLabel", "object Label1: TLabel"),
        "TFORM1:54:10: duplicate name 'Label1' (first on line 12); expected a name of its own"},
+      {"duplicate name in another case",
+       Edited("  end\nend\n", "  end\n  object label1: TLabel\n  end\nend\n"),
+       "TFORM1:76:10: duplicate name 'label1' (first on line 12); expected a name of its own"},
+      {"control named like the window", Edited("  end\nend\n", "  end\n  object FORM1: TLabel\n  end\nend\n"),
+       "TFORM1:76:10: duplicate name 'FORM1' (first on line 1); expected a name of its own"},
       {"property set twice",
        Edited("    Top = 1000\n    Width = 75", "    Top = 1000\n    Top = 1\n    Width = 75"),
        "TFORM1:49:5: property 'Top' set twice (first on line 48); expected it once"},
@@ -78,6 +85,11 @@ TEST(Reader, RejectsMalformedDescriptionsWithPosition) {
        "TFORM1:7:16: invalid UTF-8 (byte 0xD1); expected UTF-8 text"},
       {"integer out of range", Edited("Left = 86\n    Height = 76", "Left = 2147483648\n    Height = 76"),
        "TFORM1:13:12: integer out of range; expected a value from -2147483648 to 2147483647"},
+      {"negative integer out of range, placed at its sign",
+       Edited("Left = 86\n    Height = 76", "Left = -2147483649\n    Height = 76"),
+       "TFORM1:13:12: integer out of range; expected a value from -2147483648 to 2147483647"},
+      {"TabStop is no integer", Edited("    TabOrder = 1\n", "    TabOrder = 1\n    TabStop = 0\n"),
+       "TFORM1:44:15: expected True or False for 'TabStop', found integer 0"},
       {"wrong window class", Edited("Form1: TForm1", "Form1: TForm2"),
        "TFORM1:1:15: expected an object of class TForm1, found 'TForm2'"},
       {"missing control", Edited("object Button3: TButton", "object Button4: TButton"),
@@ -104,6 +116,80 @@ TEST(Reader, RejectsMalformedDescriptionsWithPosition) {
   for (const Case& c : cases) {
     EXPECT_EQ(ReadError(c.text), c.message) << c.what;
   }
+}
+
+// Each error is placed where a person counts: lines at '\n' whatever ends
+// them, columns in characters, a byte-order mark not counted. Both ways of
+// failing are covered: bytes that are not UTF-8 (found before lexing) and
+// tokens the reader does not expect.
+TEST(Reader, PositionsCountCharactersAcrossMarksAndLineEnds) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::int32_t line;
+    std::int32_t column;
+  };
+  const std::vector<Case> cases = {
+      // object F: T C = 'Да' ;   the ';' is character 22 (byte 24)
+      {"ASCII only, line 1", "object F: T C = 'ab' ;", 1, 22},
+      {"mark, line 1", bom + "object F: T C = 'ab' ;", 1, 22},
+      {"two-byte characters, line 1", "object F: T C = 'Да' ;", 1, 22},
+      {"three- and four-byte characters, line 1", "object F: T C = '№😀' ;", 1, 22},
+      {"mark and two-byte characters, line 1", bom + "object F: T C = 'Да' ;", 1, 22},
+      {"invalid byte after two-byte characters, line 1", "object F: T C = 'Да\xFF'", 1, 20},
+      {"invalid byte after the mark and two-byte characters, line 1", bom + "object F: T C = 'Да\xFF'", 1,
+       20},
+      // "  C = 'Да' ;"   the ';' is character 12
+      {"two-byte characters, line 2", "object F: T\n  C = 'Да' ;\nend\n", 2, 12},
+      {"CRLF, line 2", "object F: T\r\n  C = 'Да' ;\r\nend\r\n", 2, 12},
+      {"mark, CRLF and characters on line 1, line 2",
+       bom + "object F: T C = 'Ты дурак?'\r\n  C = 'Да' ;\r\nend\r\n", 2, 12},
+      {"tab counted as one", "object F: T\n\tC = 'Да' ;\nend\n", 2, 11},
+      {"invalid byte, CRLF, line 2", "object F: T\r\n  C = 'Да\xFF'\r\nend\r\n", 2, 10},
+      {"invalid byte after the mark, CRLF and characters, line 3",
+       bom + "object F: T\r\n  C = '№😀'\r\n  C = 'Да\xFF'\r\nend\r\n", 3, 10},
+      {"value missing at a CRLF line end", "object F: T\r\n  C = 'Да' C =\r\nend\r\n", 2, 15},
+  };
+  for (const Case& c : cases) {
+    const auto result = gui::ParseDescription(c.text);
+    ASSERT_FALSE(result.HasValue()) << c.what;
+    const gui::SourcePosition at = result.Error().position;
+    EXPECT_EQ(std::to_string(at.line) + ":" + std::to_string(at.column),
+              std::to_string(c.line) + ":" + std::to_string(c.column))
+        << c.what << ": " << result.Error().message;
+  }
+
+  // The same through the loader: a checked value in the real description,
+  // rewritten with a mark and CRLF line ends, is placed as in the original.
+  std::string crlf = bom;
+  for (const char ch : Edited("Caption = 'Да'", "Caption = -5")) {
+    crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  }
+  EXPECT_EQ(ReadError(crlf), "TFORM1:31:15: expected a quoted string for 'Caption', found integer -5");
+}
+
+TEST(Reader, TabStopFalseTakesAButtonOutOfTheFocusChain) {
+  TForm1 form;
+  ASSERT_EQ(gui::ReadDescription(Edited("    TabOrder = 1\n", "    TabOrder = 1\n    TabStop = False\n"),
+                                 form, TForm1::ClassInfo()),
+            std::nullopt);
+  EXPECT_FALSE(form.Button2->TabStop);
+  std::vector<std::string> chain;
+  for (const auto* control : form.TabOrderList()) {
+    chain.push_back(control->Name);
+  }
+  EXPECT_EQ(chain, (std::vector<std::string>{"Button1", "Button3"}));
+}
+
+TEST(Reader, IntegersReachBothEndsOfTheirRange) {
+  TForm1 form;
+  ASSERT_EQ(gui::ReadDescription(
+                Edited("Left = 86\n    Height = 76", "Left = -2147483648\n    Height = 2147483647"), form,
+                TForm1::ClassInfo()),
+            std::nullopt);
+  EXPECT_EQ(form.Label1->Left, -2147483648);
+  EXPECT_EQ(form.Label1->Height, 2147483647);
 }
 
 TEST(Reader, DeepNestingIsRejectedNotRecursedInto) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tick_script.h"
+
 namespace {
 
 // The first outputs of MT19937 seeded with 5489 are 3499211612, 581869302,
@@ -28,6 +30,16 @@ TEST(Random, KeepsUpperBitsOfOutputTimesN) {
     for (std::int32_t expected : c.draws) {
       EXPECT_EQ(rtl::Random(c.n), expected) << "n = " << c.n;
     }
+  }
+}
+
+// Seeded from ticks, as the jump seeds it: the outputs computed elsewhere.
+TEST(Random, SeedingFromATickGivesTheReferenceOutputs) {
+  constexpr std::int32_t kMax = 2147483647;
+  for (const survey_test::Placement& p : survey_test::kPlacements) {
+    rtl::SetRandSeed(p.tick);
+    EXPECT_EQ(rtl::Random(kMax), static_cast<std::int32_t>((std::uint64_t{p.u1} * kMax) >> 32U)) << p.tick;
+    EXPECT_EQ(rtl::Random(kMax), static_cast<std::int32_t>((std::uint64_t{p.u2} * kMax) >> 32U)) << p.tick;
   }
 }
 

@@ -2,9 +2,12 @@
 // error dialog and the resources compiled into the program.
 #include "gui/backends/gtk3/gtk3_backend.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -39,6 +42,21 @@ std::string DisplayName() {
   return {};
 }
 
+// Set once before the handler can run; read only by it.
+std::string& LostDisplayName() {
+  static std::string name;
+  return name;
+}
+
+// The X server went away: nothing of the window is left to close, so the
+// program says why it ends and ends with a failure.
+int LostDisplay(Display* /*display*/) {
+  static_cast<void>(std::fprintf(stderr, "%s: lost the connection to the display \"%s\".\n",
+                                 program_invocation_short_name, LostDisplayName().c_str()));
+  static_cast<void>(std::fflush(stderr));
+  _exit(EXIT_FAILURE);
+}
+
 }  // namespace
 
 void Gtk3Backend::Initialize() {
@@ -59,6 +77,10 @@ void Gtk3Backend::Initialize() {
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(css);
+  if (GdkDisplay* display = gdk_display_get_default(); GDK_IS_X11_DISPLAY(display)) {
+    LostDisplayName() = gdk_display_get_name(display);
+    XSetIOErrorHandler(&LostDisplay);
+  }
   SetDefaultIcon(FindResource("MAINICON"));
   initialized_ = true;
 }
@@ -96,6 +118,15 @@ void Gtk3Backend::ShowError(std::string_view title, std::string_view message) {
 
 std::optional<std::string_view> Gtk3Backend::FindResource(std::string_view name) const {
   return FindIn(EmbeddedResources(), name);
+}
+
+// GTK draws text at the screen's font resolution (Xft.dpi, GDK_DPI_SCALE)
+// and everything else in logical pixels; GDK_SCALE grows both alike and
+// leaves the resolution at 96.
+double Gtk3Backend::TextScale() const {
+  GdkScreen* screen = gdk_screen_get_default();
+  const double dpi = screen != nullptr ? gdk_screen_get_resolution(screen) : -1;
+  return dpi > 0 ? dpi / 96.0 : 1.0;
 }
 
 }  // namespace gui::gtk3

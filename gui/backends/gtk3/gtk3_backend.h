@@ -13,6 +13,7 @@ class Gtk3Backend final : public Backend {
   void Quit() override;
   void ShowError(std::string_view title, std::string_view message) override;
   [[nodiscard]] std::optional<std::string_view> FindResource(std::string_view name) const override;
+  [[nodiscard]] double TextScale() const override;
 
  private:
   bool initialized_ = false;

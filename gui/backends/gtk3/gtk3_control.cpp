@@ -3,6 +3,7 @@
 #include "gui/backends/gtk3/gtk3_control.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "gui/backends/gtk3/gtk3_canvas.h"
@@ -11,6 +12,11 @@
 namespace gui::gtk3 {
 
 namespace {
+
+template <class Event>
+const GdkEvent* AsEvent(const Event* event) {
+  return reinterpret_cast<const GdkEvent*>(event);  // every GdkEvent* struct starts with the union's header
+}
 
 // The class the back end's style sheet uses to let the stored size win over
 // the theme's minimum sizes.
@@ -38,6 +44,9 @@ Gtk3Control::Gtk3Control(const ControlSpec& spec, ControlSink& sink, GtkWidget* 
   g_object_ref_sink(widget_);
   gtk_widget_set_name(widget_, spec.name.c_str());
   ApplyFont();
+  if (GtkLabel* label = TextWidget(); label != nullptr) {
+    WarnIfUncovered(label);
+  }
   gtk_widget_show(widget_);
   CanvasPut(canvas_, widget_, spec.stacking);
   SetBounds(spec.bounds);
@@ -104,24 +113,42 @@ bool Gtk3Control::Contains(double x_root, double y_root) const {
   gint origin_x = 0;
   gint origin_y = 0;
   gdk_window_get_origin(window, &origin_x, &origin_y);
+  return ContainsInWindow(x_root - origin_x, y_root - origin_y);
+}
+
+bool Gtk3Control::ContainsInWindow(double x, double y) const {
   GtkAllocation canvas{};
   gtk_widget_get_allocation(canvas_, &canvas);
-  const double x = x_root - origin_x - canvas.x;
-  const double y = y_root - origin_y - canvas.y;
+  x -= canvas.x;
+  y -= canvas.y;
   return x >= bounds_.left && x < bounds_.left + bounds_.width && y >= bounds_.top &&
          y < bounds_.top + bounds_.height;
 }
 
-bool Gtk3Control::PressReaches(double x_root, double y_root) {
+// Where the pointer is now, not where it was when the event was made: an
+// event queued before the button jumped away, or before the window manager
+// moved the window into place, still carries the old coordinates.
+bool Gtk3Control::PointerOnButton(GdkDevice* device) const {
+  GdkWindow* window = gtk_widget_get_window(canvas_);
+  if (window == nullptr || device == nullptr) {
+    return false;
+  }
+  double x = 0;
+  double y = 0;
+  gdk_window_get_device_position_double(window, device, &x, &y, nullptr);
+  return ContainsInWindow(x, y);
+}
+
+bool Gtk3Control::PressReaches(const std::function<bool()>& on_button) {
   // The button may have been moved away from the press already, before GTK
   // laid it out anew.
-  if (!Contains(x_root, y_root)) {
+  if (!on_button()) {
     return false;
   }
   if (!entered_) {
     entered_ = true;
     sink_.NativeMouseEnter();
-    return Contains(x_root, y_root);
+    return on_button();
   }
   return true;
 }
@@ -131,7 +158,7 @@ bool Gtk3Control::PressReaches(double x_root, double y_root) {
 // enter queued before the button jumped away is not an arrival at its new
 // place.
 gboolean Gtk3Control::OnEnter(GtkWidget* /*widget*/, GdkEventCrossing* event, Gtk3Control* self) {
-  if (event->detail != GDK_NOTIFY_INFERIOR && self->Contains(event->x_root, event->y_root)) {
+  if (event->detail != GDK_NOTIFY_INFERIOR && self->PointerOnButton(gdk_event_get_device(AsEvent(event)))) {
     self->entered_ = true;
     self->sink_.NativeMouseEnter();
   }
@@ -149,14 +176,18 @@ gboolean Gtk3Control::OnLeave(GtkWidget* /*widget*/, GdkEventCrossing* event, Gt
 // a still pointer) first reports the enter; it goes on to the button, and
 // becomes a click, only if the button is still under the pointer.
 gboolean Gtk3Control::OnPress(GtkWidget* /*widget*/, GdkEventButton* event, Gtk3Control* self) {
-  return self->PressReaches(event->x_root, event->y_root) ? FALSE : TRUE;
+  GdkDevice* device = gdk_event_get_device(AsEvent(event));
+  return self->PressReaches([self, device] { return self->PointerOnButton(device); }) ? FALSE : TRUE;
 }
 
 gboolean Gtk3Control::OnTouch(GtkWidget* /*widget*/, GdkEventTouch* event, Gtk3Control* self) {
   if (event->type != GDK_TOUCH_BEGIN) {
     return FALSE;
   }
-  return self->PressReaches(event->x_root, event->y_root) ? FALSE : TRUE;
+  // A touch point is not the pointer: its own coordinates are all there is.
+  const double x = event->x_root;
+  const double y = event->y_root;
+  return self->PressReaches([self, x, y] { return self->Contains(x, y); }) ? FALSE : TRUE;
 }
 
 gboolean Gtk3Control::OnFocusIn(GtkWidget* /*widget*/, GdkEventFocus* /*event*/, Gtk3Control* self) {

@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <string_view>
 
 #include "gui/backend.h"
@@ -31,9 +32,13 @@ class Gtk3Control final : public ControlDriver {
   static gboolean OnFocusIn(GtkWidget* widget, GdkEventFocus* event, Gtk3Control* self);
   static void OnClicked(GtkButton* button, Gtk3Control* self);
 
-  // A press that came with no enter for the button's current place.
-  bool PressReaches(double x_root, double y_root);
+  // A press that came with no enter for the button's current place enters
+  // first; it reaches the button only if the button is still there.
+  bool PressReaches(const std::function<bool()>& on_button);
   [[nodiscard]] bool Contains(double x_root, double y_root) const;
+  // In the coordinates of the toplevel's window.
+  [[nodiscard]] bool ContainsInWindow(double x, double y) const;
+  [[nodiscard]] bool PointerOnButton(GdkDevice* device) const;
   [[nodiscard]] GtkLabel* TextWidget() const;
   void ApplyFont();
 

@@ -2,6 +2,8 @@
 // by fontconfig's substitute (Liberation Sans Narrow for Arial Narrow).
 #include "gui/backends/gtk3/gtk3_font.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
 namespace gui::gtk3 {
@@ -65,6 +67,24 @@ PangoAttrList* FontAttributes(const FontSpec& font, double em_pixels) {
     pango_attr_list_insert(list, pango_attr_language_new(pango_language_from_string("ru")));
   }
   return list;
+}
+
+void WarnIfUncovered(GtkLabel* label) {
+  static bool warned = false;
+  if (warned || pango_layout_get_unknown_glyphs_count(gtk_label_get_layout(label)) == 0) {
+    return;
+  }
+  warned = true;
+  const char* text = gtk_label_get_text(label);
+  bool cyrillic = false;
+  for (const char* p = text; *p != '\0'; p = g_utf8_next_char(p)) {
+    cyrillic = cyrillic || g_unichar_get_script(g_utf8_get_char(p)) == G_UNICODE_SCRIPT_CYRILLIC;
+  }
+  static_cast<void>(std::fprintf(stderr,
+                                 "%s: no installed font has the %s of \"%s\"; they show as boxes. "
+                                 "The package fonts-liberation (or fonts-dejavu-core) provides them.\n",
+                                 program_invocation_short_name, cyrillic ? "Cyrillic letters" : "letters",
+                                 text));
 }
 
 Extent MeasureText(GtkWidget* widget, const char* utf8, const FontSpec& font) {

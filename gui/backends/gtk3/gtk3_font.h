@@ -24,6 +24,10 @@ double DrawnEmPixels(const FontSpec& font, GtkWidget* widget);
 // nullptr for the system's default font. The caller owns the list.
 PangoAttrList* FontAttributes(const FontSpec& font, double em_pixels);
 
+// Says once on standard error when no installed face has the glyphs of a
+// label's text, which would show as boxes, and which package brings them.
+void WarnIfUncovered(GtkLabel* label);
+
 // The logical extent of one line of text as a label on `widget` draws it.
 Extent MeasureText(GtkWidget* widget, const char* utf8, const FontSpec& font);
 

@@ -37,6 +37,7 @@ class HeadlessBackend final : public Backend {
   void Quit() override;
   void ShowError(std::string_view title, std::string_view message) override;
   [[nodiscard]] std::optional<std::string_view> FindResource(std::string_view name) const override;
+  [[nodiscard]] double TextScale() const override { return text_scale_; }
 
   // --- What a test sees ---
   [[nodiscard]] HeadlessWindow* MainWindow() const { return windows_.empty() ? nullptr : windows_.front(); }
@@ -76,6 +77,8 @@ class HeadlessBackend final : public Backend {
   // One monitor of that size at 0,0, all of it free.
   void ScreenSize(std::int32_t width, std::int32_t height);
   void SetScreen(const ScreenGeometry& screen) { screen_ = screen; }
+  // As a system with its text scaled (1.5 for 144 dpi).
+  void SetTextScale(double scale) { text_scale_ = scale; }
   [[nodiscard]] const ScreenGeometry& Geometry() const { return screen_; }
   // How texts measure; by default nothing can be measured and stored sizes
   // are kept.
@@ -102,6 +105,7 @@ class HeadlessBackend final : public Backend {
   bool running_ = false;
   bool quit_ = false;
   ScreenGeometry screen_;
+  double text_scale_ = 1.0;
   TextMeasure measure_;
   std::int32_t pointer_x_ = -1;
   std::int32_t pointer_y_ = -1;

@@ -117,4 +117,15 @@ std::optional<std::string_view> Win32Backend::FindResource(std::string_view name
   return ExecutableResource(name);
 }
 
+// Windows stretches a program that does not declare itself DPI-aware and
+// tells it 96; Wine hands it the real DPI and larger system fonts instead.
+double Win32Backend::TextScale() const {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  if (screen != nullptr) {
+    ReleaseDC(nullptr, screen);
+  }
+  return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
 }  // namespace gui::win32

@@ -22,6 +22,7 @@ class Win32Backend final : public Backend {
   void Quit() override;
   void ShowError(std::string_view title, std::string_view message) override;
   [[nodiscard]] std::optional<std::string_view> FindResource(std::string_view name) const override;
+  [[nodiscard]] double TextScale() const override;
 
  private:
   // Tab and Enter go to the survey window the message is meant for.

@@ -59,11 +59,11 @@ class Session:
         self.workdir = tempfile.mkdtemp(prefix="survey-e2e-")
         self.runs = []
 
-    def start(self, narrow_face=True):
+    def start(self, narrow_face=True, env=None):
         from survey_app import Survey
         workdir = Path(self.workdir, f"run{len(self.runs)}")
         workdir.mkdir(mode=0o700)
-        survey = Survey(self.executable, self.desktop.display, workdir, narrow_face)
+        survey = Survey(self.executable, self.desktop.display, workdir, narrow_face, env)
         self.runs.append(survey)
         return survey
 
@@ -73,9 +73,16 @@ class Session:
         shutil.rmtree(self.workdir, ignore_errors=True)
 
 
+def all_scenarios():
+    """The scenarios by name, and those only run when named."""
+    import scaled
+    from scenarios import EXTRA, SCENARIOS
+    return {**SCENARIOS, **scaled.SCENARIOS}, EXTRA
+
+
 def run_inside(args):
     """In the D-Bus session, on the display: runs the scenarios."""
-    from scenarios import EXTRA, SCENARIOS
+    SCENARIOS, EXTRA = all_scenarios()
     names = args.scenario or list(SCENARIOS)
     passed = failed = 0
     for name in names:
@@ -134,13 +141,12 @@ def main():
     args = parse_arguments()
     ensure_pyatspi()
     if args.list:
-        from scenarios import SCENARIOS
-        print("\n".join(SCENARIOS))
+        print("\n".join(all_scenarios()[0]))
         return 0
     if not args.survey:
         sys.exit("--survey PATH is required")
     if args.scenario:
-        from scenarios import EXTRA, SCENARIOS
+        SCENARIOS, EXTRA = all_scenarios()
         unknown = [n for n in args.scenario if n not in SCENARIOS and n not in EXTRA]
         if unknown:
             sys.exit(f"unknown scenario {', '.join(unknown)}; known: {', '.join(SCENARIOS)}")

@@ -97,9 +97,10 @@ def pinned_environment(display, workdir, narrow_face=True):
 class Survey:
     """One run of the program; `left/top` of every rect are window-relative."""
 
-    def __init__(self, executable, display, workdir, narrow_face=True):
+    def __init__(self, executable, display, workdir, narrow_face=True, env=None):
         self.workdir = workdir
-        env = pinned_environment(display, workdir, narrow_face)
+        pinned = pinned_environment(display, workdir, narrow_face)
+        env = {**pinned, **(env or {})}
         self.stderr = open(Path(workdir, "survey.stderr"), "w+")
         self.process = subprocess.Popen([executable], env=env, stdout=self.stderr,
                                         stderr=self.stderr)
@@ -169,6 +170,17 @@ class Survey:
         window = self.window()
         r = self._extents(self.controls[name])
         return Rect(r.left - window.left, r.top - window.top, r.width, r.height)
+
+    def text_rect(self, name):
+        """Where a control's caption is drawn, in client coordinates; None
+        where the toolkit does not tell."""
+        try:
+            text = self.controls[name].queryText()
+        except NotImplementedError:
+            return None
+        e = text.getRangeExtents(0, text.characterCount, pyatspi.DESKTOP_COORDS)
+        window = self.window()
+        return Rect(e[0] - window.left, e[1] - window.top, e[2], e[3])
 
     def to_screen(self, x, y):
         """A point in client coordinates as a screen point."""

@@ -2,10 +2,11 @@
 """Runs one end-to-end scenario of the Windows exe under Wine on a private Xvfb.
 
 usage: run_wine_e2e.py --exe PATH --client PATH --scenario NAME --font narrow|none
-                       [--work DIR] [--save-reference]
+                       [--dpi N] [--work DIR] [--save-reference]
 
 --font narrow registers "Arial Narrow" as a replacement for Liberation Sans
-Narrow in the Wine prefix; --font none leaves the face missing. Each font mode
+Narrow in the Wine prefix; --font none leaves the face missing; --dpi sets
+the prefix's text resolution (LogPixels, default 96). Each font mode and DPI
 has its own prefix under --work (default: beside the client), made on first
 use and reused after. Screenshots of the views land in WORK/shots and are
 compared loosely with reference/<view>-<font>.png; --save-reference stores
@@ -26,7 +27,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 REFERENCE = HERE / "reference"
-SCENARIOS = ("geometry", "evade", "answer", "keys", "close", "startup-error", "ticks")
+SCENARIOS = ("geometry", "evade", "answer", "keys", "close", "startup-error", "ticks", "scaled")
 SCREEN = "1024x768x24"
 CLIENT_TIMEOUT = 150
 
@@ -160,15 +161,17 @@ def narrow_font_file():
     return Path(found) if found and "Narrow" in found else None
 
 
-def registry_script(font):
+def registry_script(font, dpi):
     lines = ["REGEDIT4", "", r"[HKEY_CURRENT_USER\Software\Wine\X11 Driver]", '"Managed"="N"', ""]
+    if dpi != 96:
+        lines += [r"[HKEY_CURRENT_USER\Control Panel\Desktop]", f'"LogPixels"=dword:{dpi:08x}', ""]
     if font == "narrow":
         lines += [r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]",
                   '"Arial Narrow"="Liberation Sans Narrow"', ""]
     return "\r\n".join(lines)
 
 
-def prepare_prefix(prefix, font, env):
+def prepare_prefix(prefix, font, dpi, env):
     marker = prefix / ".survey-ready"
     if marker.exists():
         return
@@ -183,7 +186,7 @@ def prepare_prefix(prefix, font, env):
         fonts.mkdir(parents=True, exist_ok=True)
         shutil.copy(face, fonts / face.name)
     script = prefix / "survey.reg"
-    script.write_text(registry_script(font), encoding="ascii")
+    script.write_text(registry_script(font, dpi), encoding="ascii")
     subprocess.run(["wine", "regedit", "/S", windows_path(script)], env=env, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
     marker.write_text("ok\n")
@@ -233,6 +236,7 @@ def main():
     parser.add_argument("--client", required=True, type=Path)
     parser.add_argument("--scenario", required=True, choices=SCENARIOS)
     parser.add_argument("--font", required=True, choices=("narrow", "none"))
+    parser.add_argument("--dpi", type=int, default=96)
     parser.add_argument("--work", type=Path)
     parser.add_argument("--save-reference", action="store_true")
     args = parser.parse_args()
@@ -248,10 +252,11 @@ def main():
     shots.mkdir(parents=True, exist_ok=True)
 
     with contextlib.ExitStack() as cleanup:
-        prefix, env = start_private_wine(cleanup, work, args.font)
+        name = args.font if args.dpi == 96 else f"{args.font}-{args.dpi}dpi"
+        prefix, env = start_private_wine(cleanup, work, name)
 
         begun = time.monotonic()
-        prepare_prefix(prefix, args.font, env)
+        prepare_prefix(prefix, args.font, args.dpi, env)
         out_dir = Path(tempfile.mkdtemp(prefix=f"{args.scenario}-", dir=work))
         cleanup.callback(shutil.rmtree, out_dir, ignore_errors=True)
         command = ["wine", str(args.client), "--exe", windows_path(args.exe),

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -420,10 +421,47 @@ void Ticks(const Options& /*options*/, Report& report) {
   report.Expect(total > 0 && single * 10 >= total * 9, "rtl::GetTickCount steps by 1 ms: " + describe(ours));
 }
 
+// With the text drawn at a higher DPI the window and everything in it grow
+// with it: no caption spills out of its control, no control out of the window.
+void Scaled(const Options& options, Report& report) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  report.Expect(dpi > 96, "the prefix draws text at " + std::to_string(dpi) + " dpi");
+  const double scale = dpi / 96.0;
+  const auto scaled = [scale](LONG value) { return static_cast<LONG>(std::lround(value * scale)); };
+  ParkPointer();
+  SurveyProcess process(options.exe, false);
+  HWND window = Open(process, report);
+  if (window == nullptr) {
+    return;
+  }
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const LONG width = outer.right - outer.left;
+  const LONG height = outer.bottom - outer.top;
+  report.Expect(width == scaled(kWindowWidth) && height == scaled(kWindowHeight),
+                "the window grows with its text: " + Describe(outer));
+  const Capture shot = Screenshot(window, options, L"question-scaled", report);
+  const LONG margin = scaled(12);
+  for (const Child& child : Children(window)) {
+    const RECT& r = child.rect;
+    if (r.top >= height) {
+      continue;  // parked
+    }
+    const std::string name = "\"" + Utf8(child.text) + "\" at " + Describe(r);
+    report.Expect(r.left >= 0 && r.right <= width && r.bottom <= height, name + " lies inside the window");
+    const RECT left_of{r.left - margin, r.top, r.left, r.bottom};
+    const RECT right_of{r.right, r.top, std::min(r.right + margin, width), r.bottom};
+    report.Expect(shot.InkIn(left_of) == 0 && shot.InkIn(right_of) == 0, name + ": its caption stays inside");
+  }
+  CloseBySystem(process, window, report);
+}
+
 constexpr std::array kScenarios{
-    Scenario{"geometry", &Geometry}, Scenario{"evade", &Evade}, Scenario{"answer", &Answer},
-    Scenario{"keys", &Keys},         Scenario{"close", &Close}, Scenario{"startup-error", &StartupError},
-    Scenario{"ticks", &Ticks},
+    Scenario{"geometry", &Geometry}, Scenario{"evade", &Evade},   Scenario{"answer", &Answer},
+    Scenario{"keys", &Keys},         Scenario{"close", &Close},   Scenario{"startup-error", &StartupError},
+    Scenario{"ticks", &Ticks},       Scenario{"scaled", &Scaled},
 };
 
 }  // namespace
