@@ -1,7 +1,7 @@
 # Writes OUT: the script JS with the WebAssembly WASM in front of it,
 # gzip-compressed and base64-encoded as the variable surveyWasm that
-# web_pre.js unpacks.
-execute_process(COMMAND ${GZIP} -9nc ${WASM} OUTPUT_FILE ${OUT}.gz RESULT_VARIABLE failed)
+# web_pre.js unpacks. COMPRESS is the gzip compressor's command line.
+execute_process(COMMAND ${COMPRESS} ${WASM} OUTPUT_FILE ${OUT}.gz RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${WASM}: cannot compress it")
 endif()
