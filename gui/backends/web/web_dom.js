@@ -73,6 +73,24 @@ mergeInto(LibraryManager.library, {
       return control.moves !== moves;
     },
 
+    // The browser reports no arrival when a control moves under a pointer
+    // that stands still; once the moves of this event are done, the control
+    // now under the hovering pointer gets its enter.
+    recheck: function(win) {
+      if (win.recheckPending || !win.pointer) {
+        return;
+      }
+      win.recheckPending = true;
+      setTimeout(function() {
+        win.recheckPending = false;
+        var pointer = win.pointer;
+        var control = pointer && SurveyDom.controlOf(document.elementFromPoint(pointer.clientX, pointer.clientY));
+        if (control && control.button && control.win === win && !control.entered.has(pointer.pointerId)) {
+          SurveyDom.enter(control, pointer);
+        }
+      });
+    },
+
     // A press whose control jumped away must activate nothing: the browser
     // would deliver its click to whatever now lies under the pointer.
     consume: function(win, event) {
@@ -167,8 +185,14 @@ mergeInto(LibraryManager.library, {
       spent: new Set(),
       guarded: new Set(),
       touchGuard: false,
+      pointer: null,
+      recheckPending: false,
     };
     el.addEventListener('keydown', function(e) { SurveyDom.onKeyDown(win, e); });
+    el.addEventListener('pointermove', function(e) {
+      win.pointer = e.pointerType === 'touch' ? null : e;
+    });
+    el.addEventListener('pointerleave', function() { win.pointer = null; });
     el.addEventListener('pointerdown', function(e) { SurveyDom.onPointerDown(win, e); }, true);
     el.addEventListener('click', function(e) { SurveyDom.onClickCapture(win, e); }, true);
     el.addEventListener('touchstart', function(e) {
@@ -256,7 +280,11 @@ mergeInto(LibraryManager.library, {
     };
     el.surveyControl = control;
     if (button) {
-      el.addEventListener('pointerenter', function(e) { SurveyDom.enter(control, e); });
+      el.addEventListener('pointerenter', function(e) {
+        if (!control.entered.has(e.pointerId)) {
+          SurveyDom.enter(control, e);
+        }
+      });
       el.addEventListener('pointerleave', function(e) { control.entered.delete(e.pointerId); });
       el.addEventListener('click', function() { SurveyDom.report(control, SurveyDom.CLICK); });
       el.addEventListener('focus', function() {
@@ -286,6 +314,7 @@ mergeInto(LibraryManager.library, {
     style.height = height + 'px';
     control.moves++;
     control.entered.clear();
+    SurveyDom.recheck(control.win);
   },
 
   survey_dom_control_set_text__deps: ['$SurveyDom'],

@@ -81,7 +81,7 @@ function assertClean({ problems, requests }, origin) {
 }
 
 describe('the question at 1280 x 1024', () => {
-  test('a centred 426 x 191 dialog with the stored controls, stacked and focused as designed', async () => {
+  test('a centred 426 x 191 dialog with the stored controls, stacked and focused as stored', async () => {
     const visit = await newPage();
     await open(visit.page, `${server.origin}/`);
     const seen = await layout(visit.page);
