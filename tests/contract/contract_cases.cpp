@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -143,11 +144,18 @@ Point FreePointOf(const char* name) {
   throw std::logic_error(std::string(name) + " is covered everywhere");
 }
 
+// Streams, not chained string additions: GCC 12 at -O3 misreads those as
+// overlapping copies (-Wrestrict).
 std::string Describe(const gui::Bounds& b) {
-  return "(" + std::to_string(b.left) + "," + std::to_string(b.top) + " " + std::to_string(b.width) + "x" +
-         std::to_string(b.height) + ")";
+  std::ostringstream text;
+  text << "(" << b.left << "," << b.top << " " << b.width << "x" << b.height << ")";
+  return text.str();
 }
 
-std::string Describe(Point p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+std::string Describe(Point p) {
+  std::ostringstream text;
+  text << "(" << p.x << "," << p.y << ")";
+  return text.str();
+}
 
 }  // namespace contract

@@ -59,14 +59,14 @@ void ContractRun::Placement(const PlacementCase& placement) {
   if (!form) {
     return;
   }
-  const gui::Bounds expected =
-      gui::PlaceWindow(kStoredWindow, placement.position, placement.border, backend_.Screen());
+  const gui::ScreenGeometry screen = backend_.Screen();
+  const gui::Bounds expected = gui::PlaceWindow(kStoredWindow, placement.position, placement.border, screen);
   report_.Check(form->Left == expected.left && form->Top == expected.top,
                 placement.name + ": the layer keeps the place it decided");
   const auto native = view_.WindowPlace();
-  report_.Check(native && *native == expected, placement.name + ": window natively at " +
-                                                   (native ? Describe(*native) : "nowhere") + ", expected " +
-                                                   Describe(expected));
+  report_.Check(native && *native == expected,
+                placement.name + ": window natively at " + (native ? Describe(*native) : "nowhere") +
+                    ", expected " + Describe(expected) + " on the work area " + Describe(screen.work_area));
 }
 
 void ContractRun::Geometry() {
