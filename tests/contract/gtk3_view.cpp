@@ -215,6 +215,7 @@ void Gtk3View::Tab(bool backwards) {
 
 }  // namespace
 
-std::unique_ptr<NativeView> MakeNativeView() { return std::make_unique<Gtk3View>(); }
+// GTK routes keys in gtk_main_do_event, which every iteration runs.
+std::unique_ptr<NativeView> MakeNativeView(gui::Backend& /*backend*/) { return std::make_unique<Gtk3View>(); }
 
 }  // namespace contract

@@ -34,7 +34,7 @@ int main() {
   try {
     contract::CountingBackend backend(gui::PlatformBackend());
     backend.Initialize();
-    const auto view = contract::MakeNativeView();
+    const auto view = contract::MakeNativeView(backend);
     PrintReport report;
     contract::ContractRun run(backend, *view, report);
     for (const contract::PlacementCase& placement : contract::PlacementCases()) {

@@ -46,7 +46,8 @@ class NativeView {
 };
 
 // The view of the native back end the probe is linked with; made once that
-// back end is initialised.
-std::unique_ptr<NativeView> MakeNativeView();
+// back end is initialised. Its event loop is the back end's own where the
+// back end routes keys there.
+std::unique_ptr<NativeView> MakeNativeView(gui::Backend& backend);
 
 }  // namespace contract
