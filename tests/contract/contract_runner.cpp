@@ -67,6 +67,16 @@ void ContractRun::Placement(const PlacementCase& placement) {
   report_.Check(native && *native == expected,
                 placement.name + ": window natively at " + (native ? Describe(*native) : "nowhere") +
                     ", expected " + Describe(expected) + " on the work area " + Describe(screen.work_area));
+  // The frame the back end reported, which the layer centred with, is the
+  // one the window has.
+  if (const auto outer = view_.OuterRect(); outer && native) {
+    const gui::Margins frame = placement.border == gui::FormBorderStyle::None ? gui::Margins{} : screen.frame;
+    const gui::Bounds framed{native->left, native->top, native->width + frame.left + frame.right,
+                             native->height + frame.top + frame.bottom};
+    report_.Check(*outer == framed, placement.name + ": outer window natively " + Describe(*outer) +
+                                        ", expected the reported frame around the client area " +
+                                        Describe(framed));
+  }
 }
 
 void ContractRun::Geometry() {
@@ -93,6 +103,19 @@ void ContractRun::Stacking() {
   if (!form) {
     return;
   }
+  // Buttons in creation order, the first on top; a label below them all.
+  const std::vector<std::string> order = view_.StackingOrder();
+  std::vector<std::string> buttons;
+  bool label_above_a_button = false;
+  for (const std::string& name : order) {
+    if (name == "LabelL") {
+      label_above_a_button = buttons.size() < 4;
+    } else if (name.starts_with("Button")) {
+      buttons.push_back(name);
+    }
+  }
+  report_.Check(Join(buttons) == "[ButtonA, ButtonB, ButtonC, ButtonP]" && !label_above_a_button,
+                "native stacking, topmost first: " + Join(order));
   for (const StackCase& stack : StackCases()) {
     const std::string hit = view_.ButtonAt(stack.at);
     report_.Check(hit == stack.button, std::string(stack.what) + ": hit test at " + Describe(stack.at) +

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace contract {
 
@@ -32,7 +33,9 @@ class Gtk3View final : public NativeView {
   bool Attach(std::string_view caption) override;
   void Settle() override;
   std::optional<gui::Bounds> WindowPlace() override;
+  std::optional<gui::Bounds> OuterRect() override;
   std::optional<gui::Bounds> ControlRect(std::string_view name) override;
+  std::vector<std::string> StackingOrder() override;
   std::string ButtonAt(Point client) override;
   std::string Focused() override;
   void PointerTo(Point client) override;
@@ -123,6 +126,36 @@ std::optional<gui::Bounds> Gtk3View::WindowPlace() {
   gint y = 0;
   gdk_window_get_root_origin(native, &x, &y);
   return gui::Bounds{x, y, gdk_window_get_width(native), gdk_window_get_height(native)};
+}
+
+std::optional<gui::Bounds> Gtk3View::OuterRect() {
+  GdkWindow* native = window_ != nullptr ? gtk_widget_get_window(window_) : nullptr;
+  if (native == nullptr) {
+    return std::nullopt;
+  }
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(native, &frame);
+  return gui::Bounds{frame.x, frame.y, frame.width, frame.height};
+}
+
+// A button's input window is the only native part of any control; labels
+// draw on the window itself, below every child window.
+std::vector<std::string> Gtk3View::StackingOrder() {
+  GdkWindow* native = window_ != nullptr ? gtk_widget_get_window(window_) : nullptr;
+  std::vector<std::string> names;
+  if (native == nullptr) {
+    return names;
+  }
+  GList* children = gdk_window_get_children(native);
+  for (GList* l = children; l != nullptr; l = l->next) {
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(static_cast<GdkWindow*>(l->data), &owner);
+    if (owner != nullptr && GTK_IS_WIDGET(owner)) {
+      names.emplace_back(gtk_widget_get_name(GTK_WIDGET(owner)));
+    }
+  }
+  g_list_free(children);
+  return names;
 }
 
 std::optional<gui::Bounds> Gtk3View::ControlRect(std::string_view name) {

@@ -1,6 +1,8 @@
 // Reading the in-memory back end's window.
 #include "headless_view.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace contract {
@@ -28,6 +30,18 @@ std::optional<gui::Bounds> HeadlessView::ControlRect(std::string_view name) {
     }
   }
   return std::nullopt;
+}
+
+// By the ranks the controls were created with, as the window hit-tests them.
+std::vector<std::string> HeadlessView::StackingOrder() {
+  std::vector<const gui::headless::HeadlessControl*> controls(backend_.Main().Controls().begin(),
+                                                              backend_.Main().Controls().end());
+  std::ranges::stable_sort(controls, std::greater{}, &gui::headless::HeadlessControl::Stacking);
+  std::vector<std::string> names;
+  for (const gui::headless::HeadlessControl* control : controls) {
+    names.push_back(control->Name());
+  }
+  return names;
 }
 
 std::string HeadlessView::ButtonAt(Point client) {

@@ -14,7 +14,9 @@ class HeadlessView final : public NativeView {
   [[nodiscard]] bool Attach(std::string_view caption) override;
   void Settle() override {}
   [[nodiscard]] std::optional<gui::Bounds> WindowPlace() override;
+  [[nodiscard]] std::optional<gui::Bounds> OuterRect() override { return std::nullopt; }
   [[nodiscard]] std::optional<gui::Bounds> ControlRect(std::string_view name) override;
+  [[nodiscard]] std::vector<std::string> StackingOrder() override;
   [[nodiscard]] std::string ButtonAt(Point client) override;
   [[nodiscard]] std::string Focused() override;
   void PointerTo(Point client) override { backend_.MovePointer(client.x, client.y); }

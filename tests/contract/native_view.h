@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "contract_cases.h"
 #include "gui/backend.h"
@@ -32,8 +33,13 @@ class NativeView {
   // Left/top: the window's outer top-left on the screen; width/height: its
   // client size.
   [[nodiscard]] virtual std::optional<gui::Bounds> WindowPlace() = 0;
+  // The whole window with its frame, in screen coordinates; nothing where
+  // the back end keeps no frame.
+  [[nodiscard]] virtual std::optional<gui::Bounds> OuterRect() = 0;
   // In client coordinates.
   [[nodiscard]] virtual std::optional<gui::Bounds> ControlRect(std::string_view name) = 0;
+  // The controls the native stacking order knows, topmost first.
+  [[nodiscard]] virtual std::vector<std::string> StackingOrder() = 0;
   // The button the native hit test gives at a client point, "" for none.
   [[nodiscard]] virtual std::string ButtonAt(Point client) = 0;
   // The control with the keyboard focus, "" for none.

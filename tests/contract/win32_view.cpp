@@ -5,6 +5,7 @@
 #include <chrono>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "gui/backends/win32/win32_api.h"
 #include "gui/backends/win32/win32_text.h"
@@ -61,7 +62,9 @@ class Win32View final : public NativeView {
   bool Attach(std::string_view caption) override;
   void Settle() override;
   std::optional<gui::Bounds> WindowPlace() override;
+  std::optional<gui::Bounds> OuterRect() override;
   std::optional<gui::Bounds> ControlRect(std::string_view name) override;
+  std::vector<std::string> StackingOrder() override;
   std::string ButtonAt(Point client) override;
   std::string Focused() override;
   void PointerTo(Point client) override;
@@ -121,6 +124,24 @@ std::optional<gui::Bounds> Win32View::WindowPlace() {
     return std::nullopt;
   }
   return gui::Bounds{outer.left, outer.top, client.right - client.left, client.bottom - client.top};
+}
+
+std::optional<gui::Bounds> Win32View::OuterRect() {
+  RECT outer{};
+  if (window_ == nullptr || GetWindowRect(window_, &outer) == FALSE) {
+    return std::nullopt;
+  }
+  return gui::Bounds{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+}
+
+std::vector<std::string> Win32View::StackingOrder() {
+  std::vector<std::string> names;
+  if (window_ != nullptr) {
+    for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      names.push_back(TextOf(child));
+    }
+  }
+  return names;
 }
 
 HWND Win32View::Child(std::string_view name) const {
