@@ -4,9 +4,12 @@ Sets the root window's hints a desktop's window manager keeps for its
 panels: _NET_WORKAREA, listed in _NET_SUPPORTED, behind a
 _NET_SUPPORTING_WM_CHECK that names the root window itself. GDK reads the
 work area from there; nothing else of a window manager is claimed, so
-windows still place and focus themselves.
+windows still place and focus themselves. The connection that set them
+stays open while they are needed: an X server started without -noreset
+clears the root window's properties when its last client goes.
 """
 
+import contextlib
 import ctypes
 import ctypes.util
 
@@ -39,7 +42,8 @@ def _xlib():
     return xlib
 
 
-def claim(display, area):
+@contextlib.contextmanager
+def claimed(display, area):
     xlib = _xlib()
     connection = xlib.XOpenDisplay(display.encode())
     if not connection:
@@ -61,5 +65,13 @@ def claim(display, area):
         put("_NET_CURRENT_DESKTOP", XA_CARDINAL, [0])
         put("_NET_WORKAREA", XA_CARDINAL, list(area))
         xlib.XSync(connection, 0)
+        yield
     finally:
         xlib.XCloseDisplay(connection)
+
+
+def claim(display, area):
+    """For a server started with -noreset, which keeps the hints after the
+    connection that set them has gone."""
+    with claimed(display, area):
+        pass
