@@ -31,7 +31,7 @@ CATEGORIES = [
                             "libmount", "libblkid", "libselinux")),
     ("X client libraries", ("libX", "libxcb", "libxkb", "libepoxy", "libwayland")),
     ("C and C++ runtime", ("libc.so", "libc-", "libm.so", "libstdc++", "libgcc", "libz.so")),
-    ("our program, with the C++ runtime linked into it", ("survey",)),
+    ("our program, with the C++ runtime linked into it", ("tavrendo-survey", "survey")),
 ]
 
 
