@@ -3,7 +3,8 @@
 # like. Sanitizer and fuzzing builds bring their own checks and skip it.
 option(SURVEY_HARDEN "Build hardened binaries (PIE, RELRO, stack protector, fortify, CET; ASLR and DEP for PE)" ON)
 
-if(NOT SURVEY_HARDEN OR SURVEY_SANITIZE OR SURVEY_FUZZ OR MSVC)
+# WebAssembly has none of these: its memory safety is the browser's sandbox.
+if(NOT SURVEY_HARDEN OR SURVEY_SANITIZE OR SURVEY_FUZZ OR MSVC OR EMSCRIPTEN)
   return()
 endif()
 
