@@ -94,9 +94,11 @@ class Session:
 def all_scenarios():
     """The scenarios by name, and those only run when named."""
     import desktop_scenarios
+    import fault_scenarios
     import scaled
     from scenarios import EXTRA, SCENARIOS
-    return {**SCENARIOS, **scaled.SCENARIOS, **desktop_scenarios.SCENARIOS}, EXTRA
+    return {**SCENARIOS, **scaled.SCENARIOS, **desktop_scenarios.SCENARIOS,
+            **fault_scenarios.SCENARIOS}, EXTRA
 
 
 def run_inside(args):
