@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+"""The GTK3 survey under GNOME's compositor, headless: through Xwayland and
+as a native Wayland client.
+
+    wayland.py --survey PATH [--monitors WxH[,WxH...]] [--scenario NAME]... [--out DIR]
+
+mutter runs with Wayland and its X server on virtual monitors, inside a
+private mount and network namespace with a private /tmp (so its display
+sockets can meet no other display), in a D-Bus session of its own. Input
+goes through its RemoteDesktop interface; what a person sees is read
+through the accessibility tree.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+import traceback
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+WAYLAND_NAME = "survey-wayland"
+RUNTIME = "/tmp/runtime"
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--survey", required=True, help="the survey executable (GTK build)")
+    parser.add_argument("--monitors", default="1280x800",
+                        help="virtual monitors, left to right; the first is the primary")
+    parser.add_argument("--scenario", action="append", help="scenario to run (repeatable)")
+    parser.add_argument("--timeout", type=float, default=100, help="seconds for the whole run")
+    parser.add_argument("--out", default="e2e-out", help="where the outcome and mutter's log go")
+    parser.add_argument("--stage", choices=("namespace", "inside"), help=argparse.SUPPRESS)
+    return parser.parse_args()
+
+
+def monitors(text):
+    return [tuple(int(v) for v in size.split("x")) for size in text.split(",")]
+
+
+def inner_arguments(args, stage):
+    argv = [sys.executable, str(Path(__file__).resolve()), "--survey", args.survey,
+            "--monitors", args.monitors, "--stage", stage, "--out", args.out]
+    for name in args.scenario or []:
+        argv += ["--scenario", name]
+    return argv
+
+
+def run_outside(args):
+    """Starts the namespace; everything in it ends with it."""
+    # Outside /tmp, which the namespace hides.
+    out = Path(args.out)
+    out.mkdir(parents=True, exist_ok=True)
+    results = out / "results"
+    results.unlink(missing_ok=True)
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                        "AT_SPI_BUS_ADDRESS", "XDG_RUNTIME_DIR")}
+    process = subprocess.Popen(["unshare", "--mount", "--net", "--kill-child",
+                                *inner_arguments(args, "namespace")],
+                               env=env, start_new_session=True)
+    try:
+        process.wait(args.timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, 9)
+        process.wait()
+        print(f"FAIL: did not finish within {args.timeout:.0f} s")
+        return 1
+    # mutter's exit code does not carry the scenarios' outcome.
+    outcome = results.read_text() if results.exists() else ""
+    if outcome.strip() != "0 failed":
+        print(f"FAIL: {outcome.strip() or 'the scenarios did not run to the end'}; "
+              f"mutter's log: {out / 'mutter.log'}")
+        return 1
+    return 0
+
+
+def run_namespace(args):
+    """In the private namespace: a private /tmp, then mutter in a D-Bus
+    session, which runs this script once more as its client."""
+    subprocess.run(["mount", "-t", "tmpfs", "tmpfs", "/tmp"], check=True)
+    os.mkdir("/tmp/.X11-unix", 0o1777)
+    os.chmod("/tmp/.X11-unix", 0o1777)
+    os.mkdir(RUNTIME, 0o700)
+    env = dict(os.environ, XDG_RUNTIME_DIR=RUNTIME, HOME=RUNTIME, GSETTINGS_BACKEND="memory")
+    command = ["dbus-run-session", "--", "mutter", "--headless", "--wayland", "--sm-disable",
+               f"--wayland-display={WAYLAND_NAME}"]
+    for width, height in monitors(args.monitors):
+        command.append(f"--virtual-monitor={width}x{height}")
+    command += ["--", *inner_arguments(args, "inside")]
+    started = time.monotonic()
+    code = subprocess.run(command, env=env, check=False,
+                          stderr=open(Path(args.out, "mutter.log"), "w")).returncode
+    print(f"mutter ran {time.monotonic() - started:.2f} s and ended with code {code}")
+    return 0
+
+
+def run_inside(args):
+    """mutter's client: runs the scenarios and writes how many failed."""
+    import wayland_scenarios
+    names = args.scenario or list(wayland_scenarios.SCENARIOS)
+    failed = 0
+    context = wayland_scenarios.Context(args.survey, monitors(args.monitors),
+                                        os.environ["DISPLAY"],
+                                        str(Path(RUNTIME, WAYLAND_NAME)))
+    try:
+        for name in names:
+            started = time.monotonic()
+            try:
+                wayland_scenarios.SCENARIOS[name](context)
+            except Exception as error:  # every failure is reported the same way
+                failed += 1
+                print(f"FAIL {name} ({time.monotonic() - started:.2f} s): {error}")
+                if not isinstance(error, AssertionError):
+                    traceback.print_exc()
+                if context.logs():
+                    print(f"  survey's output:\n{context.logs()}")
+            else:
+                print(f"PASS {name} ({time.monotonic() - started:.2f} s)")
+            finally:
+                context.end_runs()
+    finally:
+        context.close()
+    Path(args.out, "results").write_text(f"{failed} failed")
+    return 0
+
+
+def main():
+    args = parse_arguments()
+    args.survey = str(Path(args.survey).resolve())
+    args.out = str(Path(args.out).resolve())
+    if Path("/tmp") in Path(args.out).parents or args.out == "/tmp":
+        sys.exit(f"--out {args.out}: the run hides /tmp behind a private one; choose another place")
+    if args.stage == "namespace":
+        return run_namespace(args)
+    if args.stage == "inside":
+        return run_inside(args)
+    import wayland_scenarios
+    unknown = [n for n in args.scenario or [] if n not in wayland_scenarios.SCENARIOS]
+    if unknown:
+        sys.exit(f"unknown scenario {', '.join(unknown)}; "
+                 f"known: {', '.join(wayland_scenarios.SCENARIOS)}")
+    return run_outside(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
