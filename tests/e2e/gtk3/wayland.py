@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """The GTK3 survey under GNOME's compositor, headless: through Xwayland and
-as a native Wayland client.
+as a native Wayland client; or natively under weston's headless compositor,
+whose display has no seat at all.
 
-    wayland.py --survey PATH [--monitors WxH[,WxH...]] [--scenario NAME]... [--out DIR]
+    wayland.py --survey PATH [--compositor mutter|weston] [--monitors WxH[,WxH...]]
+               [--scenario NAME]... [--out DIR]
 
-mutter runs with Wayland and its X server on virtual monitors, inside a
-private mount and network namespace with a private /tmp (so its display
-sockets can meet no other display), in a D-Bus session of its own. Input
-goes through its RemoteDesktop interface; what a person sees is read
-through the accessibility tree.
+The compositor runs inside a private mount and network namespace with a
+private /tmp (so its display sockets can meet no other display), in a D-Bus
+session of its own. mutter runs with Wayland and its X server on virtual
+monitors, and input goes through its RemoteDesktop interface; what a person
+sees is read through the accessibility tree.
 """
 
 import argparse
@@ -29,12 +31,14 @@ RUNTIME = "/tmp/runtime"
 def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--survey", required=True, help="the survey executable (GTK build)")
+    parser.add_argument("--compositor", choices=("mutter", "weston"), default="mutter")
     parser.add_argument("--monitors", default="1280x800",
                         help="virtual monitors, left to right; the first is the primary")
     parser.add_argument("--scenario", action="append", help="scenario to run (repeatable)")
     parser.add_argument("--timeout", type=float, default=100, help="seconds for the whole run")
     parser.add_argument("--out", default="e2e-out", help="where the outcome and mutter's log go")
-    parser.add_argument("--stage", choices=("namespace", "inside"), help=argparse.SUPPRESS)
+    parser.add_argument("--stage", choices=("namespace", "inside", "weston-client"),
+                        help=argparse.SUPPRESS)
     return parser.parse_args()
 
 
@@ -44,7 +48,8 @@ def monitors(text):
 
 def inner_arguments(args, stage):
     argv = [sys.executable, str(Path(__file__).resolve()), "--survey", args.survey,
-            "--monitors", args.monitors, "--stage", stage, "--out", args.out]
+            "--compositor", args.compositor, "--monitors", args.monitors, "--stage", stage,
+            "--out", args.out]
     for name in args.scenario or []:
         argv += ["--scenario", name]
     return argv
@@ -70,48 +75,68 @@ def run_outside(args):
         process.wait()
         print(f"FAIL: did not finish within {args.timeout:.0f} s")
         return 1
-    # mutter's exit code does not carry the scenarios' outcome.
+    # The compositor's exit code does not carry the scenarios' outcome.
     outcome = results.read_text() if results.exists() else ""
     if outcome.strip() != "0 failed":
         print(f"FAIL: {outcome.strip() or 'the scenarios did not run to the end'}; "
-              f"mutter's log: {out / 'mutter.log'}")
+              f"the compositor's log: {out / (args.compositor + '.log')}")
         return 1
     return 0
 
 
 def run_namespace(args):
-    """In the private namespace: a private /tmp, then mutter in a D-Bus
-    session, which runs this script once more as its client."""
+    """In the private namespace: a private /tmp, then the compositor in a
+    D-Bus session, which runs this script once more as its client."""
     subprocess.run(["mount", "-t", "tmpfs", "tmpfs", "/tmp"], check=True)
     os.mkdir("/tmp/.X11-unix", 0o1777)
     os.chmod("/tmp/.X11-unix", 0o1777)
     os.mkdir(RUNTIME, 0o700)
     env = dict(os.environ, XDG_RUNTIME_DIR=RUNTIME, HOME=RUNTIME, GSETTINGS_BACKEND="memory")
-    command = ["dbus-run-session", "--", "mutter", "--headless", "--wayland", "--sm-disable",
-               f"--wayland-display={WAYLAND_NAME}"]
-    for width, height in monitors(args.monitors):
-        command.append(f"--virtual-monitor={width}x{height}")
-    command += ["--", *inner_arguments(args, "inside")]
+    if args.compositor == "mutter":
+        # mutter runs its client and quits when it ends.
+        command = ["mutter", "--headless", "--wayland", "--sm-disable",
+                   f"--wayland-display={WAYLAND_NAME}"]
+        for width, height in monitors(args.monitors):
+            command.append(f"--virtual-monitor={width}x{height}")
+        command += ["--", *inner_arguments(args, "inside")]
+    else:
+        command = inner_arguments(args, "weston-client")
     started = time.monotonic()
-    code = subprocess.run(command, env=env, check=False,
-                          stderr=open(Path(args.out, "mutter.log"), "w")).returncode
-    print(f"mutter ran {time.monotonic() - started:.2f} s and ended with code {code}")
+    code = subprocess.run(["dbus-run-session", "--", *command], env=env, check=False,
+                          stderr=open(Path(args.out, f"{args.compositor}.log"), "w")).returncode
+    print(f"{args.compositor} ran {time.monotonic() - started:.2f} s and ended with code {code}")
     return 0
 
 
+def run_weston_client(args):
+    """In the D-Bus session: weston, headless, and the scenarios as its
+    client; weston is ended by its pid."""
+    from desktop import end_process, wait_for
+    weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={WAYLAND_NAME}",
+                               "--idle-time=0", "--no-config"], stdout=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: Path(RUNTIME, WAYLAND_NAME).exists() or weston.poll() is not None,
+                 "weston's socket", timeout=10)
+        return run_inside(args)
+    finally:
+        end_process(weston)
+
+
 def run_inside(args):
-    """mutter's client: runs the scenarios and writes how many failed."""
+    """The compositor's client: runs the scenarios and writes how many failed."""
     import wayland_scenarios
-    names = args.scenario or list(wayland_scenarios.SCENARIOS)
+    known = wayland_scenarios.COMPOSITOR_SCENARIOS[args.compositor]
+    names = args.scenario or list(known)
     failed = 0
     context = wayland_scenarios.Context(args.survey, monitors(args.monitors),
-                                        os.environ["DISPLAY"],
-                                        str(Path(RUNTIME, WAYLAND_NAME)))
+                                        os.environ.get("DISPLAY"),
+                                        str(Path(RUNTIME, WAYLAND_NAME)),
+                                        remote_input=args.compositor == "mutter")
     try:
         for name in names:
             started = time.monotonic()
             try:
-                wayland_scenarios.SCENARIOS[name](context)
+                known[name](context)
             except Exception as error:  # every failure is reported the same way
                 failed += 1
                 print(f"FAIL {name} ({time.monotonic() - started:.2f} s): {error}")
@@ -139,11 +164,13 @@ def main():
         return run_namespace(args)
     if args.stage == "inside":
         return run_inside(args)
+    if args.stage == "weston-client":
+        return run_weston_client(args)
     import wayland_scenarios
-    unknown = [n for n in args.scenario or [] if n not in wayland_scenarios.SCENARIOS]
+    known = wayland_scenarios.COMPOSITOR_SCENARIOS[args.compositor]
+    unknown = [n for n in args.scenario or [] if n not in known]
     if unknown:
-        sys.exit(f"unknown scenario {', '.join(unknown)}; "
-                 f"known: {', '.join(wayland_scenarios.SCENARIOS)}")
+        sys.exit(f"unknown scenario {', '.join(unknown)}; known: {', '.join(known)}")
     return run_outside(args)
 
 

@@ -49,12 +49,12 @@ class Context:
     """One mutter session: its monitors, its X display, its Wayland socket,
     and the programs a scenario started."""
 
-    def __init__(self, survey, monitors, display, wayland_socket):
+    def __init__(self, survey, monitors, display, wayland_socket, remote_input=True):
         self.survey = survey
         self.monitors = monitors
         self.display = display
         self.wayland_socket = wayland_socket
-        self.remote = RemoteInput()
+        self.remote = RemoteInput() if remote_input else None
         self.sessions = []
 
     def session(self, native=False):
@@ -89,11 +89,13 @@ class Context:
         for session in self.sessions:
             session.close()
         self.sessions = []
-        self.remote.calibrate()
+        if self.remote:
+            self.remote.calibrate()
 
     def close(self):
         self.end_runs()
-        self.remote.stop()
+        if self.remote:
+            self.remote.stop()
 
 
 def _xwayland(scenario):
@@ -248,14 +250,32 @@ def _complaints(survey):
     return [line for line in survey.log().splitlines() if any(c in line for c in COMPLAINTS)]
 
 
+def _start_native(session, context):
+    return session.start(env={"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": context.wayland_socket,
+                              "DISPLAY": ""})
+
+
+def seatless(context):
+    """On a display with no seat at all (no pointer, no keyboard) the window
+    shows, borderless and laid out, and nothing complains."""
+    session = context.session(native=True)
+    survey = _start_native(session, context)
+    window = survey.window()
+    check_equal((window.width, window.height), (WINDOW_WIDTH, WINDOW_HEIGHT), "window size")
+    for name, rect in QUESTION_VIEW.items():
+        check_equal(survey.rect(name), rect, name)
+    check(survey.running(), "the program ended")
+    complaints = _complaints(survey)
+    check(not complaints, "complaints on standard error:\n" + "\n".join(complaints))
+
+
 def native(context):
     """As a native Wayland client: borderless, wholly on the screen, No
     jumps clear of the pointer, Yes then Exit ends with code 0, and nothing
     complains on standard error."""
     session = context.session(native=True)
     scenarios.park_pointer(session)
-    survey = session.start(env={"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": context.wayland_socket,
-                                "DISPLAY": ""})
+    survey = _start_native(session, context)
     window = survey.window()
     # A frame drawn by the program itself would make the window larger and
     # move everything in it down and right.
@@ -292,8 +312,7 @@ def native_keyboard(context):
     """Natively, Tab walks the chain and Space on No ends the program."""
     session = context.session(native=True)
     scenarios.park_pointer(session)
-    survey = session.start(env={"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": context.wayland_socket,
-                                "DISPLAY": ""})
+    survey = _start_native(session, context)
     wait_for(lambda: survey.focused() == "Button1", "Yes to have the focus", timeout=5)
     session.desktop.keys("Tab")
     wait_for(lambda: survey.focused() == "Button2", "No to have the focus after Tab", timeout=5)
@@ -311,3 +330,4 @@ SCENARIOS = {
     "native": native,
     "native_keyboard": native_keyboard,
 }
+COMPOSITOR_SCENARIOS = {"mutter": SCENARIOS, "weston": {"seatless": seatless}}
