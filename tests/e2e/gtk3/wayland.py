@@ -65,8 +65,9 @@ def run_outside(args):
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
                         "AT_SPI_BUS_ADDRESS", "XDG_RUNTIME_DIR")}
-    process = subprocess.Popen(["unshare", "--mount", "--net", "--kill-child",
-                                *inner_arguments(args, "namespace")],
+    # A pid namespace too: when its first process ends, so does all in it.
+    process = subprocess.Popen(["unshare", "--mount", "--net", "--pid", "--fork", "--mount-proc",
+                                "--kill-child", *inner_arguments(args, "namespace")],
                                env=env, start_new_session=True)
     try:
         process.wait(args.timeout)
