@@ -3,7 +3,10 @@ GNOME's own remote desktop reaches a Wayland session.
 
 The interface moves the pointer only by relative steps, so the pointer is
 first pushed far into the top-left corner, where it stops at (0, 0); from
-there every position is known. The first key a session sends is lost, so
+there every position is known. A step that would leave every monitor stops
+at the edge of the monitor the pointer is on, so the push goes up first, to
+the top edge the monitors share, and then left along it in steps shorter
+than a monitor, from one monitor into the next. The first key a session sends is lost, so
 one throw-away key goes first.
 """
 
@@ -18,8 +21,10 @@ KEYSYMS = {
     "space": 0x0020,
     "shift": 0xFFE1,  # Shift_L
 }
-# Relative motion stops at the edge of the monitors.
-FAR = 100000
+# Steps toward the top-left corner, and how many: enough to cross ten
+# monitors side by side.
+STEP = 200
+STEPS = 10 * 4096 // STEP
 
 
 class RemoteInput:
@@ -35,7 +40,9 @@ class RemoteInput:
         self.calibrate()
 
     def calibrate(self):
-        self.session.NotifyPointerMotionRelative(dbus.Double(-FAR), dbus.Double(-FAR))
+        for dx, dy in ((0, -STEP), (-STEP, 0)):
+            for _ in range(STEPS):
+                self.session.NotifyPointerMotionRelative(dbus.Double(dx), dbus.Double(dy))
         self.x = self.y = 0
 
     def move(self, x, y):

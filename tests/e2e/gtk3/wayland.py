@@ -34,6 +34,8 @@ def parse_arguments():
     parser.add_argument("--compositor", choices=("mutter", "weston"), default="mutter")
     parser.add_argument("--monitors", default="1280x800",
                         help="virtual monitors, left to right; the first is the primary")
+    parser.add_argument("--primary", type=int, default=0,
+                        help="which monitor is the primary one, counted from 0 at the left")
     parser.add_argument("--scenario", action="append", help="scenario to run (repeatable)")
     parser.add_argument("--timeout", type=float, default=100, help="seconds for the whole run")
     parser.add_argument("--out", default="e2e-out", help="where the outcome and mutter's log go")
@@ -48,7 +50,8 @@ def monitors(text):
 
 def inner_arguments(args, stage):
     argv = [sys.executable, str(Path(__file__).resolve()), "--survey", args.survey,
-            "--compositor", args.compositor, "--monitors", args.monitors, "--stage", stage,
+            "--compositor", args.compositor, "--monitors", args.monitors,
+            "--primary", str(args.primary), "--stage", stage,
             "--out", args.out]
     for name in args.scenario or []:
         argv += ["--scenario", name]
@@ -129,10 +132,13 @@ def run_inside(args):
     known = wayland_scenarios.COMPOSITOR_SCENARIOS[args.compositor]
     names = args.scenario or list(known)
     failed = 0
+    if args.primary:
+        wayland_scenarios.make_primary(args.primary)
     context = wayland_scenarios.Context(args.survey, monitors(args.monitors),
                                         os.environ.get("DISPLAY"),
                                         str(Path(RUNTIME, WAYLAND_NAME)),
-                                        remote_input=args.compositor == "mutter")
+                                        remote_input=args.compositor == "mutter",
+                                        primary=args.primary)
     try:
         for name in names:
             started = time.monotonic()

@@ -49,9 +49,13 @@ class Context:
     """One mutter session: its monitors, its X display, its Wayland socket,
     and the programs a scenario started."""
 
-    def __init__(self, survey, monitors, display, wayland_socket, remote_input=True):
+    def __init__(self, survey, monitors, display, wayland_socket, remote_input=True, primary=0):
         self.survey = survey
-        self.monitors = monitors
+        # Side by side, left to right, tops aligned.
+        lefts = [sum(width for width, _ in monitors[:i]) for i in range(len(monitors))]
+        self.monitors = [Rect(left, 0, width, height)
+                         for left, (width, height) in zip(lefts, monitors)]
+        self.primary = self.monitors[primary]
         self.display = display
         self.wayland_socket = wayland_socket
         self.remote = RemoteInput() if remote_input else None
@@ -62,8 +66,9 @@ class Context:
         session = Session(self.survey, self.display, "e2e-out", False,
                           window_manager=None if native else "mutter")
         session.desktop = RemoteDesktop(self.display, self.remote)
-        # The first monitor is the primary one, at the left.
-        session.screen = self.monitors[0]
+        # What the bare-server scenarios centre on; they run only where the
+        # primary monitor is at the left.
+        session.screen = (self.primary.width, self.primary.height)
         if not native:
             session.start = self._shown(session, session.start)
         self.sessions.append(session)
@@ -98,6 +103,26 @@ class Context:
             self.remote.stop()
 
 
+def make_primary(index):
+    """Makes monitor `index` (left to right) the primary one, keeping the
+    layout, through mutter's DisplayConfig interface."""
+    import dbus
+    config = dbus.Interface(dbus.SessionBus().get_object("org.gnome.Mutter.DisplayConfig",
+                                                         "/org/gnome/Mutter/DisplayConfig"),
+                            "org.gnome.Mutter.DisplayConfig")
+    serial, monitors, logical, _ = config.GetCurrentState()
+    # The mode in use of each monitor, by connector.
+    modes = {spec[0]: next(mode[0] for mode in modes if mode[6].get("is-current"))
+             for spec, modes, _ in monitors}
+    ordered = sorted(logical, key=lambda entry: entry[0])
+    layout = [(dbus.Int32(x), dbus.Int32(y), dbus.Double(scale), dbus.UInt32(transform),
+               i == index, [(spec[0], modes[spec[0]], dbus.Dictionary({}, signature="sv"))
+                            for spec in specs])
+              for i, (x, y, scale, transform, _, specs, _) in enumerate(ordered)]
+    config.ApplyMonitorsConfig(serial, dbus.UInt32(1), layout,
+                               dbus.Dictionary({}, signature="sv"))
+
+
 def _xwayland(scenario):
     def run(context):
         scenario(context.session())
@@ -112,10 +137,11 @@ def xwayland_centred(context):
     scenarios.park_pointer(session)
     survey = session.start()
     window = survey.window()
-    width, height = context.monitors[0]
+    primary = context.primary
     check_equal((window.left, window.top, window.width, window.height),
-                ((width - WINDOW_WIDTH) // 2, (height - WINDOW_HEIGHT) // 2, WINDOW_WIDTH,
-                 WINDOW_HEIGHT), "window on the primary monitor")
+                (primary.left + (primary.width - WINDOW_WIDTH) // 2,
+                 primary.top + (primary.height - WINDOW_HEIGHT) // 2, WINDOW_WIDTH, WINDOW_HEIGHT),
+                f"window on the primary monitor {primary}")
     session.desktop.request_close(session.desktop.window_of(survey.process.pid))
     check_ends_cleanly(survey)
 
@@ -129,19 +155,21 @@ def _jump(survey, before, timeout):
         return None
 
 
-def _sweep(session, survey, monitor):
+def _sweep(session, survey, monitors):
     """Sweeps the pointer over every place No can have while the window is
-    wholly on the monitor, in steps smaller than No, and returns the point
-    that made it jump."""
+    wholly on one of the monitors, in steps smaller than No, and returns
+    the point that made it jump."""
     no = survey.rect("Button2")
-    width, height = monitor
-    for y in range(no.top, height - WINDOW_HEIGHT + no.bottom, no.height - 3):
-        for x in range(no.left, width - WINDOW_WIDTH + no.right, no.width - 5):
-            session.desktop.move(x, y)
-            # The pointer must still be there when the program looks.
-            if _jump(survey, no, 0.03):
-                return x, y
-    raise AssertionError(f"No did not jump anywhere on the {width} x {height} monitor")
+    for monitor in monitors:
+        for y in range(monitor.top + no.top, monitor.bottom - WINDOW_HEIGHT + no.bottom,
+                       no.height - 3):
+            for x in range(monitor.left + no.left, monitor.right - WINDOW_WIDTH + no.right,
+                           no.width - 5):
+                session.desktop.move(x, y)
+                # The pointer must still be there when the program looks.
+                if _jump(survey, no, 0.03):
+                    return x, y
+    raise AssertionError(f"No did not jump anywhere on the monitors {monitors}")
 
 
 def _sure_point(ranges, no, yes):
@@ -209,21 +237,21 @@ def _corner_hits(session, survey, origin):
     return True
 
 
-def locate_native_window(session, survey, monitor, attempts=3):
+def locate_native_window(session, survey, monitors, attempts=3):
     """Where the compositor put the window, in screen coordinates. The
     compositor may still move a new window once it knows its size, and a
     probe the program saw late leads astray, so the place found is tried
     on No's corners, and sought again if they miss."""
     for _ in range(attempts):
-        origin = _locate(session, survey, monitor)
+        origin = _locate(session, survey, monitors)
         if _corner_hits(session, survey, origin):
             return origin
     raise AssertionError(f"the pointer could not find the window in {attempts} attempts")
 
 
-def _locate(session, survey, monitor):
+def _locate(session, survey, monitors):
     first = survey.rect("Button2")
-    x, y = _sweep(session, survey, monitor)
+    x, y = _sweep(session, survey, monitors)
     # The pointer was inside No: the window's corner lies one No around.
     ranges = [(x - first.right + 1, x - first.left), (y - first.bottom + 1, y - first.top)]
     # Along one axis the other axis' point is inside No for every offset
@@ -282,8 +310,7 @@ def native(context):
     check_equal((window.width, window.height), (WINDOW_WIDTH, WINDOW_HEIGHT), "window size")
     for name, rect in QUESTION_VIEW.items():
         check_equal(survey.rect(name), rect, name)
-    width, height = context.monitors[0]
-    origin = locate_native_window(session, survey, context.monitors[0])
+    origin = locate_native_window(session, survey, context.monitors)
 
     def to_screen(x, y):
         return origin[0] + x, origin[1] + y
@@ -296,9 +323,10 @@ def native(context):
         after = wait_for(lambda: (r := survey.rect("Button2")) != before and r,
                          f"No to jump away from {before}", timeout=5)
         check_jump(before, after, entry)
-    check(Rect(0, 0, width, height).contains(*origin) and
-          origin[0] + WINDOW_WIDTH <= width and origin[1] + WINDOW_HEIGHT <= height,
-          f"the window at {origin} is not wholly on the {width} x {height} monitor")
+    placed = Rect(*origin, WINDOW_WIDTH, WINDOW_HEIGHT)
+    check(any(m.contains(placed.left, placed.top) and m.contains(placed.right - 1, placed.bottom - 1)
+              for m in context.monitors),
+          f"the window {placed} is not wholly on one of the monitors {context.monitors}")
     scenarios.click_control(session, survey, "Button1")
     wait_for(lambda: all(survey.rect(n) == r for n, r in VERDICT_VIEW.items()), "the verdict view",
              timeout=5)
