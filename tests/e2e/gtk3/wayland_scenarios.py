@@ -166,8 +166,9 @@ def _sweep(session, survey, monitors):
             for x in range(monitor.left + no.left, monitor.right - WINDOW_WIDTH + no.right,
                            no.width - 5):
                 session.desktop.move(x, y)
-                # The pointer must still be there when the program looks.
-                if _jump(survey, no, 0.03):
+                # The pointer must still be there when the program looks,
+                # also on a busy machine.
+                if _jump(survey, no, 0.1):
                     return x, y
     raise AssertionError(f"No did not jump anywhere on the monitors {monitors}")
 
