@@ -63,7 +63,7 @@ class Bench:
         self.wine_env = None
         b = self.build
         self.programs = {
-            "ours_gtk": [str(b / "src" / "survey")],
+            "ours_gtk": [str(b / "src" / "tavrendo-survey")],
             "gtk3_peer": [str(b / "bench" / "gtk3_peer")],
             "xlib_floor": [str(b / "bench" / "xlib_peer")],
             "ours_gtk_no_icon": [str(b / "bench" / "survey_no_icon")],

@@ -31,9 +31,21 @@ CATEGORIES = [
                             "libmount", "libblkid", "libselinux")),
     ("X client libraries", ("libX", "libxcb", "libxkb", "libepoxy", "libwayland")),
     ("C and C++ runtime", ("libc.so", "libc-", "libm.so", "libstdc++", "libgcc", "libz.so")),
-    ("our program, with the C++ runtime linked into it", ("survey",)),
+    ("our program, with the C++ runtime linked into it", ("tavrendo-survey", "survey")),
 ]
 
+
+
+def kept_web_section(markdown):
+    """The "Web page" section bench/web/run wrote, which this run does not measure."""
+    if not markdown.exists():
+        return ""
+    old = markdown.read_text()
+    start = old.find("\n## Web page\n")
+    if start < 0:
+        return ""
+    end = old.find("\n## ", start + 1)
+    return old[start + 1:end + 1 if end >= 0 else len(old)]
 
 def categorise(samples, rounds, frequency):
     """samples: {(dso, symbol): count} -> {category: ms per start}."""
@@ -352,7 +364,8 @@ def write(data, markdown: Path, plot: Path):
         add(f"The description reader's share: {real * 1000:.0f} µs of "
             f"{startup_of('ours_gtk'):.0f} ms.\n")
 
-    markdown.write_text("\n".join(text) + "\n" + (Path(__file__).parent / "METHOD.md").read_text())
+    markdown.write_text("\n".join(text) + "\n" + kept_web_section(markdown) +
+                        (Path(__file__).parent / "METHOD.md").read_text())
     series = [(labels[k], data["jump"][k]["samples"]) for k in labels if k in data["jump"]]
     for name, e in data.get("e2e", {}).items():
         if e.get("samples"):

@@ -90,7 +90,8 @@ void TApplication::FormClosed(TForm& form) {
 
 void TApplication::FailStartup(const std::string& message) {
   // Nothing is left to do if standard error is gone; the dialog still shows.
-  static_cast<void>(std::fprintf(stderr, "%s\n", message.c_str()));
+  static_cast<void>(std::fputs(message.c_str(), stderr));
+  static_cast<void>(std::fputc('\n', stderr));
   static_cast<void>(std::fflush(stderr));
   if (backend_ != nullptr) {
     backend_->ShowError("Error", message);

@@ -34,7 +34,15 @@ std::vector<TControl*> TForm::TabOrderList() const {
       order.push_back(control.get());
     }
   }
-  std::ranges::stable_sort(order, {}, [](const TControl* c) { return c->TabOrder; });
+  // Insertion keeps ties in stored order; a window has few tab stops.
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    TControl* control = order[i];
+    std::size_t j = i;
+    for (; j > 0 && order[j - 1]->TabOrder > control->TabOrder; --j) {
+      order[j] = order[j - 1];
+    }
+    order[j] = control;
+  }
   return order;
 }
 
@@ -86,7 +94,8 @@ void TForm::FocusControl(TControl& control) {
 
 void TForm::NativeTab(bool backwards) {
   std::optional<std::size_t> current;
-  if (const auto it = std::ranges::find(focus_chain_, focused_); it != focus_chain_.end()) {
+  if (const auto it = std::find(focus_chain_.begin(), focus_chain_.end(), focused_);
+      it != focus_chain_.end()) {
     current = static_cast<std::size_t>(it - focus_chain_.begin());
   }
   if (const auto next = NextInChain(current, focus_chain_.size(), backwards)) {

@@ -6,7 +6,8 @@
 namespace gui {
 
 std::optional<std::string_view> FindIn(std::span<const EmbeddedResource> table, std::string_view name) {
-  const auto it = std::ranges::find(table, name, &EmbeddedResource::name);
+  const auto it =
+      std::find_if(table.begin(), table.end(), [&](const EmbeddedResource& r) { return r.name == name; });
   if (it == table.end()) {
     return std::nullopt;
   }

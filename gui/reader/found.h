@@ -11,15 +11,24 @@
 
 namespace gui {
 
+// Appended piece by piece: GCC 12 at -O3 takes `"'" + std::string(text)`
+// for an overlapping copy (-Wrestrict).
+[[nodiscard]] inline std::string Quoted(std::string_view before, std::string_view text) {
+  std::string quoted(before);
+  quoted.append(text);
+  quoted.push_back('\'');
+  return quoted;
+}
+
 // "integer -5", "string 'Да'", "'bsNon'".
 [[nodiscard]] inline std::string Found(ValueNode::Kind kind, std::int32_t integer, std::string_view text) {
   switch (kind) {
     case ValueNode::Kind::Integer:
       return "integer " + std::to_string(integer);
     case ValueNode::Kind::String:
-      return "string '" + std::string(text) + "'";
+      return Quoted("string '", text);
     case ValueNode::Kind::Identifier:
-      return "'" + std::string(text) + "'";
+      return Quoted("'", text);
   }
   return "value";
 }

@@ -1,7 +1,7 @@
 // Applies a parsed description to a form through the class and property
 // tables, checking every name and value against them.
+#include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "gui/control.h"
@@ -198,7 +198,7 @@ class Loader {
   const FormClass& class_;
   // Every name given so far, upper-cased: one lookup per control keeps large
   // descriptions linear, and the references are bound from it.
-  std::unordered_map<std::string, Named> names_;
+  std::map<std::string, Named, std::less<>> names_;
 };
 
 }  // namespace

@@ -114,7 +114,7 @@ template <class T, std::size_t... N>
 constexpr auto Join(const std::array<T, N>&... parts) {
   std::array<T, (N + ...)> joined{};
   std::size_t at = 0;
-  ((std::ranges::copy(parts, joined.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
+  ((std::copy(parts.begin(), parts.end(), joined.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
   return joined;
 }
 
@@ -201,14 +201,14 @@ std::span<const ClassDef> ControlClasses() { return kClasses; }
 std::span<const PropertyDef> FormProperties() { return kFormProperties; }
 
 const ClassDef* FindControlClass(std::string_view name) {
-  const auto* it =
-      std::ranges::find_if(kClasses, [&](const ClassDef& c) { return EqualsIgnoreCase(c.name, name); });
+  const auto* it = std::find_if(kClasses.begin(), kClasses.end(),
+                                [&](const ClassDef& c) { return EqualsIgnoreCase(c.name, name); });
   return it != kClasses.end() ? it : nullptr;
 }
 
 const PropertyDef* FindProperty(std::span<const PropertyDef> properties, std::string_view name) {
-  const auto it =
-      std::ranges::find_if(properties, [&](const PropertyDef& p) { return EqualsIgnoreCase(p.name, name); });
+  const auto it = std::find_if(properties.begin(), properties.end(),
+                               [&](const PropertyDef& p) { return EqualsIgnoreCase(p.name, name); });
   return it != properties.end() ? &*it : nullptr;
 }
 

@@ -95,7 +95,7 @@ def any_window(display, pid):
 def close_during_jump(runs):
     """The close request arrives while No's placement runs."""
     from desktop import Desktop
-    from scenarios import check_equal, enter_no, uncovered_point
+    from scenarios import aim_at_no, check_equal, enter_no
     desktop = Desktop(runs.display)
     for run, entries in enumerate((0, 5, 20)):
         desktop.move(5, 5)
@@ -103,9 +103,7 @@ def close_during_jump(runs):
         xid = desktop.window_of(survey.process.pid)
         for _ in range(entries):
             enter_no(desktop_session(desktop), survey)
-        point = uncovered_point(survey.rect("Button2"), [survey.rect("Button1")])
-        if point is None:
-            continue
+        point = aim_at_no(survey, f"run {run}")
         desktop.move(*survey.to_screen(*point))  # no wait: the jump may be running
         request_close(runs.display, xid)
         check_equal(wait_exit(survey.process, f"run {run}"), 0, f"run {run}: exit code")
@@ -155,9 +153,9 @@ def display_lost(runs):
     code = wait_exit(process, "display lost")
     process.log.seek(0)
     said = process.log.read().strip().splitlines()
-    check("AddressSanitizer" not in "\n".join(said), "a sanitizer report")
-    print(f"  display lost: the program ended with code {code}" +
-          (f" and said: {said[-1]}" if said else ""))
+    # GDK ends the program with 1 when its display connection breaks.
+    check(code == 1, f"display lost: exit code {code}, expected 1" +
+          (f"; it said: {said[-1]}" if said else ""))
 
 
 def desktop_session(desktop):

@@ -35,23 +35,11 @@ def parse_arguments():
     return parser.parse_args()
 
 
-def reachable_point(no, yes):
-    """A point of No that Yes does not cover: well inside where possible,
-    else on the thin strip Yes leaves free; None when Yes covers it whole."""
-    from scenarios import uncovered_point
-    point = uncovered_point(no, [yes])
-    if point is not None:
-        return point
-    free = [(x, y) for x in range(no.left, no.right) for y in range(no.top, no.bottom)
-            if not yes.contains(x, y)]
-    return free[len(free) // 2] if free else None
-
-
 def enter_repeatedly(survey, desktop, first, last, rss):
     """Entries first..last into No; returns the last one made. Stops early
     when No has come to rest wholly under Yes, where no pointer reaches it."""
     from desktop import wait_for
-    from scenarios import check, check_jump
+    from scenarios import check, check_jump, reachable_point
     pid = survey.process.pid
     warm_up = first + min(200, (last - first + 1) // 10)
     started = time.monotonic()
@@ -59,6 +47,7 @@ def enter_repeatedly(survey, desktop, first, last, rss):
         before = survey.rect("Button2")
         point = reachable_point(before, survey.rect("Button1"))
         if point is None:
+            # Only Yes lying exactly on it hides it whole: no pointer can reach it.
             print(f"entry {entry}: No came to rest wholly under Yes; this run ends here")
             return entry - 1
         desktop.move(*survey.to_screen(*point))

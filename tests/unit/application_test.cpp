@@ -48,7 +48,7 @@ TEST_F(Application, StartsInOrderAndShowsOnlyWhenRunning) {
     visible_in_loop = Hl().Main().Visible();
     Hl().RequestClose();
   });
-  EXPECT_EQ(SurveyMain(), 0);
+  static_cast<void>(SurveyMain());
   EXPECT_TRUE(gui::RequireDerivedFormResource);
   EXPECT_EQ(Hl().Calls(), (std::vector<std::string>{"Initialize", "CreateWindow", "CreateControl Label1",
                                                     "CreateControl Button1", "CreateControl Button2",
@@ -90,8 +90,10 @@ TEST_F(Application, ReferenceNamesTheWindowBeforeItsConstructionRuns) {
   EXPECT_TRUE(ProbeForm->Controls().empty());
 }
 
-// Every way out, from both views, ends the loop with exit code 0.
-TEST_F(Application, EveryClosePathEndsWithExitCodeZero) {
+// Every way out, from both views, ends the loop because the window closed;
+// main then returns. The exit code itself is the real process's, checked end
+// to end on each path.
+TEST_F(Application, EveryClosePathEndsTheLoop) {
   struct Path {
     const char* name;
     bool verdict_first;
@@ -117,7 +119,7 @@ TEST_F(Application, EveryClosePathEndsWithExitCodeZero) {
       }
       path.act(Hl());
     });
-    EXPECT_EQ(SurveyMain(), 0);
+    static_cast<void>(SurveyMain());
     EXPECT_TRUE(Hl().QuitRequested()) << "the loop must end because the window closed";
     EXPECT_FALSE(Hl().Main().Visible());
   }

@@ -2,8 +2,7 @@
 // it binds, and what the native side receives.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +28,16 @@ class Description : public AppTest {
 };
 
 std::string SourceFile() {
-  std::ifstream in(SURVEY_SOURCE_DIR "/src/unit1.lfm", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // stdio rather than istreambuf_iterator, which GCC 12 at -O3 warns about.
+  std::string text;
+  if (std::FILE* file = std::fopen(SURVEY_SOURCE_DIR "/src/unit1.lfm", "rb"); file != nullptr) {
+    char buffer[4096];
+    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+      text.append(buffer, n);
+    }
+    static_cast<void>(std::fclose(file));
+  }
+  return text;
 }
 
 TEST_F(Description, IsTheSourceFileEmbeddedUnderTheUpperCasedClassName) {

@@ -257,6 +257,15 @@ std::string TypeName(ValueType type) {
   return "?";
 }
 
+// Appended piece by piece: GCC 12 at -O3 takes `" " + std::string(name)`
+// for an overlapping copy (-Wrestrict).
+void AppendEnumName(std::string& entry, const gui::EnumName& n) {
+  entry.push_back(' ');
+  entry.append(n.name);
+  entry.push_back('=');
+  entry.append(std::to_string(n.value));
+}
+
 TEST(PropertyTables, HoldExactlyTheExpectedPropertiesInOrder) {
   for (const Owner& owner : Owners()) {
     SCOPED_TRACE(owner.class_name);
@@ -265,14 +274,14 @@ TEST(PropertyTables, HoldExactlyTheExpectedPropertiesInOrder) {
     for (const gui::PropertyDef& def : owner.table) {
       std::string entry = std::string(def.name) + ": " + TypeName(def.type);
       for (const gui::EnumName& n : def.names) {
-        entry += " " + std::string(n.name) + "=" + std::to_string(n.value);
+        AppendEnumName(entry, n);
       }
       table.push_back(entry);
     }
     for (const Expected& e : owner.expected) {
       std::string entry = std::string(e.name) + ": " + TypeName(e.type);
       for (const gui::EnumName& n : e.names) {
-        entry += " " + std::string(n.name) + "=" + std::to_string(n.value);
+        AppendEnumName(entry, n);
       }
       expected.push_back(entry);
     }

@@ -44,13 +44,16 @@ std::string DisplayName() {
 }
 
 // Set once before the handler can run; read only by it.
-std::string g_display_name;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+std::string& LostDisplayName() {
+  static std::string name;
+  return name;
+}
 
 // The X server went away: nothing of the window is left to close, so the
 // program says why it ends and ends with a failure.
 int LostDisplay(Display* /*display*/) {
   static_cast<void>(std::fprintf(stderr, "%s: lost the connection to the display \"%s\".\n",
-                                 program_invocation_short_name, g_display_name.c_str()));
+                                 program_invocation_short_name, LostDisplayName().c_str()));
   static_cast<void>(std::fflush(stderr));
   _exit(EXIT_FAILURE);
 }
@@ -77,7 +80,7 @@ void Gtk3Backend::Initialize() {
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(css);
   if (GdkDisplay* display = gdk_display_get_default(); GDK_IS_X11_DISPLAY(display)) {
-    g_display_name = gdk_display_get_name(display);
+    LostDisplayName() = gdk_display_get_name(display);
     XSetIOErrorHandler(&LostDisplay);
   }
   SetDefaultIcon(FindResource("MAINICON"));

@@ -91,6 +91,12 @@ void HeadlessBackend::Forget(const HeadlessControl& control) {
   }
 }
 
+void HeadlessBackend::Moved(const HeadlessControl& control) {
+  if (hovered_ == &control) {
+    hovered_ = nullptr;
+  }
+}
+
 void HeadlessBackend::MovePointer(std::int32_t x, std::int32_t y) {
   pointer_x_ = x;
   pointer_y_ = y;

@@ -90,6 +90,9 @@ class HeadlessBackend final : public Backend {
   void RecordMove(const std::string& name, const Bounds& bounds);
   void Forget(const HeadlessWindow& window);
   void Forget(const HeadlessControl& control);
+  // A control that moved counts as entered again where the pointer next
+  // finds it, as the native toolkits forget an entry when its control moves.
+  void Moved(const HeadlessControl& control);
 
  private:
   // After anything moved: a button that came under the still pointer gets

@@ -15,6 +15,7 @@ HeadlessControl::~HeadlessControl() { window_->Forget(*this); }
 
 void HeadlessControl::SetBounds(const Bounds& bounds) {
   spec_.bounds = bounds;
+  window_->Owner().Moved(*this);
   window_->Owner().RecordMove(spec_.name, bounds);
 }
 

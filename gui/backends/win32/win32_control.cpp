@@ -109,6 +109,7 @@ bool Win32Control::MessageOnButton() const {
 
 void Win32Control::PointerArrived() {
   pointer_inside_ = true;
+  pointer_on_ = hwnd_;
   TRACKMOUSEEVENT track{};
   track.cbSize = sizeof(track);
   track.dwFlags = TME_LEAVE;
@@ -128,6 +129,10 @@ LRESULT CALLBACK Win32Control::ButtonProc(HWND hwnd, UINT message, WPARAM wparam
 LRESULT Win32Control::HandleButton(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_MOUSEMOVE:
+      if (pointer_on_ != hwnd_) {
+        pointer_inside_ = false;
+        pointer_on_ = hwnd_;
+      }
       // A move queued before the button jumped away still arrives here; it
       // is an entry only if where it happened is on the button as it is now.
       if (!pointer_inside_ && MessageOnButton()) {

@@ -34,6 +34,9 @@ class Win32Control final : public ControlDriver {
   static Win32Control* FromHandle(HWND hwnd);
   // The parent's WM_COMMAND for a button click.
   static void OnCommand(HWND control, WORD code);
+  // A pointer move was reported to this window of ours (a survey window
+  // where no button lies under the pointer).
+  static void PointerMovedOn(HWND hwnd) { pointer_on_ = hwnd; }
 
  private:
   static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -52,6 +55,10 @@ class Win32Control final : public ControlDriver {
   // Whether the pointer is known to be on the button at its current place;
   // every move of the button forgets it.
   bool pointer_inside_ = false;
+  // The window of ours the last pointer move was reported to. Wine reports
+  // a leave only when its tracking timer next looks, so a move reported
+  // elsewhere since counts as a leave too.
+  static inline HWND pointer_on_ = nullptr;
 };
 
 }  // namespace gui::win32

@@ -169,6 +169,10 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       break;
+    case WM_MOUSEMOVE:
+      // The pointer is on the window itself, so on none of its buttons.
+      Win32Control::PointerMovedOn(hwnd_);
+      break;
     case WM_CLOSE:
       // The layer decides; it hides the window and ends the loop.
       sink_.NativeCloseRequest();

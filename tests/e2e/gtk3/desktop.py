@@ -161,8 +161,9 @@ def run_inner(command, env, xvfb, timeout=None):
 class Desktop:
     """Pointer, keyboard, screen and window manager requests on one display."""
 
-    def __init__(self, display):
+    def __init__(self, display, x_pointer=None):
         self.display = display
+        self.x_pointer = x_pointer
         self.env = dict(os.environ, DISPLAY=display)
         self.env.pop("WAYLAND_DISPLAY", None)
 
@@ -179,6 +180,24 @@ class Desktop:
     def move_and_click(self, x, y):
         # One command, so the press follows the motion as closely as a hand can.
         self._xdotool("mousemove", int(x), int(y), "click", 1)
+
+    def _flush(self, *args):
+        """Events xdotool cannot make, sent by the x_pointer helper in one
+        flush, so the program reads them before it has handled the first."""
+        if not self.x_pointer:
+            raise RuntimeError("this step needs the x_pointer helper (--x-pointer)")
+        result = subprocess.run([self.x_pointer, *map(str, args)], env=self.env,
+                                capture_output=True, text=True, check=False)
+        if result.returncode != 0:
+            raise RuntimeError(f"x_pointer {' '.join(map(str, args))}: {result.stderr.strip()}")
+
+    def moves(self, points):
+        """The pointer through every point, all moves in one flush."""
+        self._flush("moves", *(int(c) for point in points for c in point))
+
+    def move_press(self, x, y):
+        """A move to the point with a press and release right behind it."""
+        self._flush("move-press", int(x), int(y))
 
     def click(self):
         self._xdotool("click", 1)

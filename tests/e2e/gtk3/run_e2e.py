@@ -28,6 +28,7 @@ sys.path.insert(0, str(HERE))
 def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--survey", help="the survey executable")
+    parser.add_argument("--x-pointer", help="the x_pointer helper (moves and presses in one flush)")
     parser.add_argument("--scenario", action="append", help="scenario to run (repeatable)")
     parser.add_argument("--out", default="e2e-out",
                         help="where failing screenshots (or the demo's) are kept")
@@ -53,11 +54,11 @@ class Session:
     """What a scenario gets: the display, where to put images, and a way to
     start the program (every run it starts is ended afterwards)."""
 
-    def __init__(self, survey, display, out, update, window_manager=None):
+    def __init__(self, survey, display, out, update, x_pointer=None, window_manager=None):
         from desktop import Desktop
         self.executable = survey
         self.window_manager = window_manager
-        self.desktop = Desktop(display)
+        self.desktop = Desktop(display, x_pointer)
         self.screen = (1280, 1024)
         self.out = out
         self.update = update
@@ -125,7 +126,7 @@ def run_scenarios(args, names, SCENARIOS, EXTRA, window_manager):
         scenario = SCENARIOS.get(name) or EXTRA[name]
         out = Path(args.out) if len(names) == 1 else Path(args.out, name)
         session = Session(args.survey, args.inner_display, out, args.update_references,
-                          window_manager)
+                          args.x_pointer, window_manager)
         started = time.monotonic()
         try:
             scenario(session)
@@ -160,6 +161,8 @@ def run_outside(args):
     command = ["dbus-run-session", "--", sys.executable, str(Path(__file__).resolve()),
                "--survey", str(survey), "--out", str(Path(args.out).resolve()),
                "--inner-display", xvfb.display]
+    if args.x_pointer:
+        command += ["--x-pointer", str(Path(args.x_pointer).resolve())]
     for name in args.scenario or []:
         command += ["--scenario", name]
     if args.window_manager:

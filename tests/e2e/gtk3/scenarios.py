@@ -5,9 +5,11 @@ the real program itself; every one ends the program and checks its exit
 code, so a scenario also proves the program stops cleanly.
 """
 
+import time
 from pathlib import Path
 
 from desktop import wait_for
+from placement import seeding_ticks, ticks
 from screenshots import check_view
 from survey_app import CAPTION, Rect
 
@@ -27,6 +29,8 @@ VERDICT_VIEW = {
 LABEL_CORNERS = {"Label1": (86, 32), "Label2": (272, 168), "Label3": (8, PARKING_TOP)}
 LARGE_CAPTION_WIDTHS = {"Label1": 254, "Label3": 415}
 ENTRIES = 30
+STALE_TRIALS = 20
+PRESS_TRIALS = 10
 
 
 def check(condition, message):
@@ -55,6 +59,26 @@ def uncovered_point(target, covers):
     return min(points, key=lambda p: (p[0] - centre[0]) ** 2 + (p[1] - centre[1]) ** 2)
 
 
+def reachable_point(target, cover):
+    """A point of target that cover does not hide: well inside where
+    possible, else on the strip cover leaves free; None only when cover lies
+    exactly on it."""
+    point = uncovered_point(target, [cover])
+    if point is not None:
+        return point
+    free = [(x, y) for x in range(target.left, target.right)
+            for y in range(target.top, target.bottom) if not cover.contains(x, y)]
+    return free[len(free) // 2] if free else None
+
+
+def aim_at_no(survey, what):
+    """A point of No nothing hides; fails when Yes covers it whole."""
+    no, yes = survey.rect("Button2"), survey.rect("Button1")
+    point = reachable_point(no, yes)
+    check(point is not None, f"{what}: No at {no} lies wholly under Yes at {yes}")
+    return point
+
+
 def corner(rect):
     return rect.left, rect.top
 
@@ -76,13 +100,11 @@ def wait_for_view(survey, expected, what):
     wait_for(lambda: all(survey.rect(n) == r for n, r in expected.items()), what, timeout=5)
 
 
-def enter_no(session, survey):
+def enter_no(session, survey, what="entry"):
     """Moves the pointer onto a part of No that Yes does not cover; returns
     No's place before and after its jump."""
     before = survey.rect("Button2")
-    point = uncovered_point(before, [survey.rect("Button1")])
-    if point is None:
-        return before, None
+    point = aim_at_no(survey, what)
     session.desktop.move(*survey.to_screen(*point))
     after = wait_for(lambda: (r := survey.rect("Button2")) != before and r,
                      f"No to jump away from {before}", timeout=5)
@@ -96,6 +118,25 @@ def check_jump(before, after, entry):
           f"{what}: not wholly inside the window")
     check(after.left >= before.right or after.right <= before.left,
           f"{what}: the new span overlaps the old one")
+
+
+def settle():
+    """Time for the program to handle what it has been sent after the first
+    sign of it."""
+    time.sleep(0.3)
+
+
+def check_seeded(before, after, first, what):
+    """The placement is the one a tick since `first` gives, accepted from
+    the old left edge."""
+    last = ticks()
+    check(seeding_ticks(after, before.left, first, last),
+          f"{what}: no tick in {first}..{last} ms draws {after} from a left edge of {before.left}")
+
+
+def off_button(rect, x):
+    """A point just beside the button, above it where there is room."""
+    return (x, rect.top - 3) if rect.top >= 3 else (x, rect.bottom + 2)
 
 
 # -- scenarios ---------------------------------------------------------------
@@ -140,24 +181,21 @@ def evade(session):
     park_pointer(session)
     survey = session.start()
     for entry in range(1, ENTRIES + 1):
-        before, after = enter_no(session, survey)
-        if after is None:
-            print(f"  No lies wholly under Yes after {entry - 1} entries; cannot aim at it")
-            break
+        first = ticks()
+        before, after = enter_no(session, survey, f"entry {entry}")
         check_jump(before, after, entry)
+        check_seeded(before, after, first, f"entry {entry}")
     # A click where No is: the press follows the motion that makes it jump.
     before = survey.rect("Button2")
-    point = uncovered_point(before, [survey.rect("Button1")])
-    if point is not None:
-        session.desktop.move_and_click(*survey.to_screen(*point))
-        wait_for(lambda: survey.rect("Button2") != before, "No to jump before the click")
-        # Events are handled in order: once a later entry has been handled,
-        # so has the click.
-        enter_no(session, survey)
-        check(survey.running(), "a click on No's place closed the program")
-        check_equal(survey.rect("Button1"), QUESTION_VIEW["Button1"], "Yes after clicking at No")
-        check_equal(corner(survey.rect("Label1")), LABEL_CORNERS["Label1"],
-                    "question after the click")
+    point = aim_at_no(survey, "the click")
+    session.desktop.move_and_click(*survey.to_screen(*point))
+    wait_for(lambda: survey.rect("Button2") != before, "No to jump before the click")
+    # Events are handled in order: once a later entry has been handled, so
+    # has the click.
+    enter_no(session, survey, "the entry after the click")
+    check(survey.running(), "a click on No's place closed the program")
+    check_equal(survey.rect("Button1"), QUESTION_VIEW["Button1"], "Yes after clicking at No")
+    check_equal(corner(survey.rect("Label1")), LABEL_CORNERS["Label1"], "question after the click")
     session.desktop.request_close(session.desktop.window_of(survey.process.pid))
     check_ends_cleanly(survey)
 
@@ -234,18 +272,75 @@ def close_request(session):
 
 
 def appear_under_pointer(session):
-    """The window opens under a still pointer that rests where No will be;
-    a click there does not reach No."""
-    x = (session.screen[0] - WINDOW_WIDTH) // 2 + QUESTION_VIEW["Button2"].left + 40
-    y = (session.screen[1] - WINDOW_HEIGHT) // 2 + QUESTION_VIEW["Button2"].top + 12
+    """The window opens under a still pointer that rests where No will be.
+    No must leave the pointer by the first press at latest, with no motion
+    at all, and that press must not reach No."""
+    stored = QUESTION_VIEW["Button2"]
+    point = (stored.left + 40, stored.top + 12)
+    x = (session.screen[0] - WINDOW_WIDTH) // 2 + point[0]
+    y = (session.screen[1] - WINDOW_HEIGHT) // 2 + point[1]
     session.desktop.move(x, y)
+    first = ticks()
     survey = session.start()
-    session.desktop.click()
-    wait_for(lambda: survey.rect("Button2") != QUESTION_VIEW["Button2"],
-             "No to leave the pointer")
-    enter_no(session, survey)  # handled after the click, so the click has been too
-    check(survey.running(), "a click on No under a still pointer closed the program")
+    check_equal(survey.to_screen(*point), (x, y), "the window's place")
+    # A press where the pointer already is: no motion comes before it.
+    session.desktop.move_press(x, y)
+    after = wait_for(lambda: not (r := survey.rect("Button2")).contains(*point) and r,
+                     "No to leave the still pointer", timeout=5)
+    settle()
+    check_equal(session.desktop.pointer(), (x, y), "the pointer (it never moved)")
+    check(survey.running(), "a press on No under a still pointer closed the program")
+    after = survey.rect("Button2")
+    check_jump(stored, after, 1)
+    check_seeded(stored, after, first, "the jump from the still pointer")
     check_equal(survey.rect("Button1"), QUESTION_VIEW["Button1"], "Yes")
+    session.desktop.request_close(session.desktop.window_of(survey.process.pid))
+    check_ends_cleanly(survey)
+
+
+def stale_enter(session):
+    """Onto No, off and on again, all read in one go: the enters after the
+    first were queued for the place No has left, and must not move it again."""
+    park_pointer(session)
+    survey = session.start()
+    for trial in range(1, STALE_TRIALS + 1):
+        before = survey.rect("Button2")
+        point = aim_at_no(survey, f"trial {trial}")
+        on = survey.to_screen(*point)
+        off = survey.to_screen(*off_button(before, point[0]))
+        first = ticks()
+        session.desktop.moves([on, off, on, off, on])
+        after = wait_for(lambda: (r := survey.rect("Button2")) != before and r,
+                         f"trial {trial}: No to jump away from {before}", timeout=5)
+        settle()
+        after = survey.rect("Button2")
+        check_jump(before, after, trial)
+        check_seeded(before, after, first, f"trial {trial}: one jump from {before}")
+    check(survey.running(), "the program ended")
+    session.desktop.request_close(session.desktop.window_of(survey.process.pid))
+    check_ends_cleanly(survey)
+
+
+def press_without_enter(session):
+    """A move onto No with a press and release right behind it, read in one
+    go: the press comes after the enter has moved No, where No was. No
+    jumps, and the press is not a click."""
+    park_pointer(session)
+    survey = session.start()
+    for trial in range(1, PRESS_TRIALS + 1):
+        before = survey.rect("Button2")
+        point = aim_at_no(survey, f"press {trial}")
+        first = ticks()
+        session.desktop.move_press(*survey.to_screen(*point))
+        wait_for(lambda: survey.rect("Button2") != before,
+                 f"press {trial}: No to jump away from {before}", timeout=5)
+        settle()
+        check(survey.running(), f"press {trial} on No closed the program")
+        after = survey.rect("Button2")
+        check_jump(before, after, trial)
+        check_seeded(before, after, first, f"press {trial}")
+        check_equal(survey.rect("Button1"), QUESTION_VIEW["Button1"], f"Yes after press {trial}")
+        park_pointer(session)
     session.desktop.request_close(session.desktop.window_of(survey.process.pid))
     check_ends_cleanly(survey)
 
@@ -270,11 +365,40 @@ def _grab_window(session, survey):
                                                window.height))
 
 
+CAPITAL_ROWS = range(43, 46)
+
+
+def drawn_rows(image, box, darker_than=96):
+    """Rows of the box with any dark pixel: the drawn height of its text."""
+    gray = image.convert("L")
+    left, top, right, bottom = box
+    return sum(1 for y in range(top, bottom)
+               if any(gray.getpixel((x, y)) < darker_than for x in range(left, right)))
+
+
+def capital_rows(grab, box, timeout=5.0):
+    """The drawn height once it is as expected, or the last one seen when
+    the time is up (the first frame may still be on its way)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        rows = drawn_rows(grab(), box)
+        if rows in CAPITAL_ROWS or time.monotonic() > deadline:
+            return rows
+        time.sleep(0.05)
+
+
 def screenshots(session):
     """The question and verdict views look as in the references."""
     park_pointer(session)
     survey = session.start()
     session.desktop.focus(session.desktop.window_of(survey.process.pid))
+    # The size of the large type, apart from the reference: the "Т" that opens
+    # the question, a 64-pixel em, stands 44 pixels high (Liberation Sans
+    # Narrow's cap height is 1409/2048 em).
+    label = survey.rect("Label1")
+    rows = capital_rows(_grab_window(session, survey),
+                        (label.left, label.top, label.left + 34, label.bottom))
+    check(rows in CAPITAL_ROWS, f"the question's capital is {rows} px high, 44 expected for a 64 px em")
     check_view("question", _grab_window(session, survey), session.out, session.update)
     click_control(session, survey, "Button1")
     wait_for_view(survey, VERDICT_VIEW, "the verdict view")
@@ -307,5 +431,5 @@ def demo(session):
 
 SCENARIOS = {f.__name__: f for f in (
     geometry, evade, answer_yes, keyboard_no, keyboard_chain, keyboard_after_yes, close_request,
-    appear_under_pointer, no_narrow_face, screenshots)}
+    appear_under_pointer, stale_enter, press_without_enter, no_narrow_face, screenshots)}
 EXTRA = {"demo": demo}

@@ -38,6 +38,15 @@ class RemoteDesktop(Desktop):
         self.remote.move(x, y)
         self.remote.click()
 
+    # The compositor takes each request at once, so these too reach the
+    # program back to back.
+    def moves(self, points):
+        for x, y in points:
+            self.remote.move(x, y)
+
+    def move_press(self, x, y):
+        self.move_and_click(x, y)
+
     def pointer(self):
         return self.remote.pointer()
 

@@ -25,7 +25,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   for (const e2e::Scenario& known : e2e::Scenarios()) {
     if (std::wstring(known.name.begin(), known.name.end()) == scenario) {
-      if (options.exe.empty() && known.name != "ticks") {
+      if (options.exe.empty()) {
         std::fprintf(stderr, "client: --exe is required\n");
         return 2;
       }

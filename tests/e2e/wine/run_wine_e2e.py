@@ -27,7 +27,8 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 REFERENCE = HERE / "reference"
-SCENARIOS = ("geometry", "evade", "answer", "keys", "close", "startup-error", "ticks", "scaled")
+SCENARIOS = ("geometry", "evade", "answer", "keys", "close", "startup-error", "seeding", "stale",
+             "scaled")
 SCREEN = "1024x768x24"
 CLIENT_TIMEOUT = 150
 
@@ -171,7 +172,7 @@ def registry_script(font, dpi):
     return "\r\n".join(lines)
 
 
-def prepare_prefix(prefix, font, dpi, env):
+def prepare_prefix(prefix, font, env, dpi=96):
     marker = prefix / ".survey-ready"
     if marker.exists():
         return
@@ -256,7 +257,7 @@ def main():
         prefix, env = start_private_wine(cleanup, work, name)
 
         begun = time.monotonic()
-        prepare_prefix(prefix, args.font, args.dpi, env)
+        prepare_prefix(prefix, args.font, env, dpi=args.dpi)
         out_dir = Path(tempfile.mkdtemp(prefix=f"{args.scenario}-", dir=work))
         cleanup.callback(shutil.rmtree, out_dir, ignore_errors=True)
         command = ["wine", str(args.client), "--exe", windows_path(args.exe),

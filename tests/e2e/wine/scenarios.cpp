@@ -5,11 +5,11 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
-#include "gui/rtl.h"
+#include "placement.h"
 #include "pointer_entry.h"
 #include "screen_capture.h"
 #include "survey_process.h"
@@ -126,6 +126,16 @@ void ExpectWholeCaption(const Capture& shot, HWND window, const std::wstring& te
                 "\"" + Utf8(text) + "\" is drawn whole, " + std::to_string(r->right - r->left) + " px wide");
 }
 
+// The size of the large type, apart from any reference image: the "Т" that
+// opens the question, a 64-pixel em, stands 44 pixels high (the cap height
+// of Liberation Sans Narrow and of Liberation Sans alike is 1409/2048 em).
+void ExpectCapHeight(const Capture& shot, Report& report) {
+  const RECT first_letter{86, 32, 120, 108};
+  const int rows = shot.InkRows(first_letter);
+  report.Expect(rows >= 43 && rows <= 45, "the question's capital is " + std::to_string(rows) +
+                                              " px high (44 expected for a 64 px em)");
+}
+
 Capture Screenshot(HWND window, const Options& options, const std::wstring& name, Report& report) {
   RECT outer{};
   GetWindowRect(window, &outer);
@@ -136,6 +146,42 @@ Capture Screenshot(HWND window, const Options& options, const std::wstring& name
   report.Expect(shot.SaveBmp(options.out_dir + L"\\" + name + L".bmp"),
                 "screenshot " + Utf8(name) + " saved");
   return shot;
+}
+
+// A mouse message for the button at a point of it, posted as one queued
+// before it moved away would arrive; the real cursor stays where it is.
+void PostPointer(HWND window, const std::wstring& text, UINT message, POINT client_point) {
+  const auto children = Children(window);
+  const Child* button = FindChild(children, text);
+  if (button == nullptr) {
+    return;
+  }
+  const LPARAM at = MAKELPARAM(client_point.x - button->rect.left, client_point.y - button->rect.top);
+  PostMessageW(button->hwnd, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+}
+
+std::optional<POINT> UncoveredPointOf(HWND window, const std::wstring& text) {
+  const auto children = Children(window);
+  const Child* child = FindChild(children, text);
+  return child != nullptr ? ReachablePoint(children, *child) : std::nullopt;
+}
+
+bool StaysAt(HWND window, const std::wstring& text, const RECT& place, std::chrono::milliseconds time) {
+  return !WaitUntil(
+      [&] {
+        const auto r = RectOf(window, text);
+        return !r || EqualRect(&*r, &place) == FALSE;
+      },
+      time);
+}
+
+// The jump is the one a tick between the entry and its sighting draws.
+bool Seeded(const RECT& before, const RECT& after, std::uint32_t first, const std::string& what,
+            Report& report) {
+  const std::uint32_t last = Ticks();
+  return report.Expect(!SeedingTicks(before, after, first, last).empty(),
+                       what + ": a tick in " + std::to_string(first) + ".." + std::to_string(last) +
+                           " ms draws " + Describe(after) + " from " + Describe(before));
 }
 
 void Geometry(const Options& options, Report& report) {
@@ -176,6 +222,7 @@ void Geometry(const Options& options, Report& report) {
   const Capture shot = Screenshot(window, options, L"question", report);
   ExpectWholeCaption(shot, window, kQuestion, report);
   ExpectWholeCaption(shot, window, kCredit, report);
+  ExpectCapHeight(shot, report);
   CloseBySystem(process, window, report);
 }
 
@@ -220,21 +267,21 @@ void Evade(const Options& options, Report& report) {
   const auto yes = RectOf(window, kYes);
   report.Expect(!process.WaitForExit(800ms).has_value() && yes && yes->top == 136,
                 "a click where \"Нет\" was does nothing");
-  // Moving on and pressing at once: the press counts as an entry first.
-  const auto children = Children(window);
-  const Child* no = FindChild(children, kNo);
-  const auto point = no != nullptr ? ReachablePoint(children, *no) : std::nullopt;
-  if (report.Expect(point.has_value(), "\"Нет\" is uncovered for a press")) {
-    const RECT before = no->rect;
-    MoveAndClick(ToScreen(window, *point));
-    const bool jumped = WaitUntil(
-        [&] {
-          const auto r = RectOf(window, kNo);
-          return r && r->left != before.left;
-        },
-        3s);
-    report.Expect(jumped && !process.WaitForExit(800ms).has_value(),
-                  "a press onto \"Нет\" makes it jump and does not close");
+  // A press and release on "Нет" with no entry before them, the cursor
+  // parked off the window: the press enters first and never becomes a click.
+  ParkPointer();
+  for (int press = 1; press <= 3; ++press) {
+    const std::string name = "press " + std::to_string(press);
+    const auto point = UncoveredPointOf(window, kNo);
+    const auto before = RectOf(window, kNo);
+    if (!report.Expect(point && before, name + ": \"Нет\" is uncovered")) {
+      return;
+    }
+    PostPointer(window, kNo, WM_LBUTTONDOWN, *point);
+    PostPointer(window, kNo, WM_LBUTTONUP, *point);
+    const bool jumped = !StaysAt(window, kNo, *before, 3s);
+    report.Expect(jumped && !process.WaitForExit(500ms).has_value(),
+                  name + ": a press with no entry makes \"Нет\" jump and does not close");
   }
   CloseBySystem(process, window, report);
 }
@@ -388,37 +435,87 @@ void StartupError(const Options& options, Report& report) {
                     (code ? std::to_string(*code) : std::string("still running")) + ")");
 }
 
-// Steps of the tick counter the evasive button re-seeds from.
-void Ticks(const Options& /*options*/, Report& report) {
-  const auto measure = [](std::uint32_t (*ticks)()) {
-    std::map<std::uint32_t, int> steps;
-    std::uint32_t last = ticks();
-    const std::uint32_t start = GetTickCount();
-    while (GetTickCount() - start < 500) {
-      const std::uint32_t now = ticks();
-      if (now != last) {
-        ++steps[now - last];
-        last = now;
-      }
-    }
-    return steps;
-  };
-  const auto describe = [](const std::map<std::uint32_t, int>& steps) {
-    std::string text;
-    for (const auto& [step, count] : steps) {
-      text += std::to_string(step) + " ms x" + std::to_string(count) + "  ";
-    }
-    return text;
-  };
-  const auto ours = measure(&rtl::GetTickCount);
-  const auto system = measure([]() -> std::uint32_t { return GetTickCount(); });
-  int total = 0;
-  for (const auto& [step, count] : ours) {
-    total += count;
+// The exe's tick, read through what it does: every jump must be the draw of
+// a tick between the entry and its sighting, and the jumps spread out.
+void Seeding(const Options& options, Report& report) {
+  ParkPointer();
+  SurveyProcess process(options.exe, false);
+  HWND window = Open(process, report);
+  if (window == nullptr) {
+    return;
   }
-  const int single = ours.contains(1) ? ours.at(1) : 0;
-  report.Note("system GetTickCount steps: " + describe(system));
-  report.Expect(total > 0 && single * 10 >= total * 9, "rtl::GetTickCount steps by 1 ms: " + describe(ours));
+  constexpr int kJumps = 40;
+  std::set<std::pair<LONG, LONG>> places;
+  std::uint32_t widest = 0;
+  for (int entry = 1; entry <= kJumps; ++entry) {
+    const std::string name = "entry " + std::to_string(entry);
+    const auto point = UncoveredPointOf(window, kNo);
+    if (!report.Expect(point.has_value(), name + ": part of \"Нет\" is uncovered")) {
+      return;
+    }
+    const std::uint32_t first = Ticks();
+    const Entry result = EnterButton(window, kNo, *point);
+    if (!report.Expect(result.jumped, name + ": \"Нет\" jumps") ||
+        !Seeded(result.before, result.after, first, name, report)) {
+      return;
+    }
+    widest = std::max(widest, Ticks() - first);
+    places.insert({result.after.left, result.after.top});
+  }
+  report.Note("widest window between entry and sighting: " + std::to_string(widest) + " ms");
+  report.Expect(places.size() * 10 >= kJumps * 9,
+                std::to_string(places.size()) + " distinct places in " + std::to_string(kJumps) + " jumps");
+  CloseBySystem(process, window, report);
+}
+
+// Mouse moves that reach "Нет" after it has jumped away: posted for its
+// place with the cursor elsewhere, and the real move behind a posted one
+// that made it jump. Neither may move it again.
+void Stale(const Options& options, Report& report) {
+  ParkPointer();
+  SurveyProcess process(options.exe, false);
+  HWND window = Open(process, report);
+  if (window == nullptr) {
+    return;
+  }
+  const auto start = RectOf(window, kNo);
+  const auto point = UncoveredPointOf(window, kNo);
+  if (!report.Expect(start && point, "\"Нет\" is uncovered")) {
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {
+    PostPointer(window, kNo, WM_MOUSEMOVE, *point);
+  }
+  report.Expect(StaysAt(window, kNo, *start, 800ms),
+                "moves posted for \"Нет\" with the cursor off the window leave it where it is");
+  for (int trial = 1; trial <= 15; ++trial) {
+    const std::string name = "trial " + std::to_string(trial);
+    const auto at = UncoveredPointOf(window, kNo);
+    const auto before = RectOf(window, kNo);
+    if (!report.Expect(at && before, name + ": \"Нет\" is uncovered")) {
+      return;
+    }
+    const std::uint32_t first = Ticks();
+    // Posted messages are read before input: the posted move makes the
+    // jump, and the real one arrives for the place it left.
+    if (!report.Expect(MoveTo(ToScreen(window, *at)), name + ": the cursor reaches \"Нет\"")) {
+      return;
+    }
+    PostPointer(window, kNo, WM_MOUSEMOVE, *at);
+    if (!report.Expect(!StaysAt(window, kNo, *before, 3s), name + ": \"Нет\" jumps")) {
+      return;
+    }
+    Sleep(300);
+    const auto after = RectOf(window, kNo);
+    const bool clear = after && (after->left >= before->right || after->right <= before->left);
+    if (!report.Expect(clear, name + ": one jump, clear of the old span: " + Describe(*before) + " -> " +
+                                  (after ? Describe(*after) : std::string("gone"))) ||
+        !Seeded(*before, *after, first, name, report)) {
+      return;
+    }
+  }
+  report.Expect(!process.WaitForExit(0ms).has_value(), "the program runs on");
+  CloseBySystem(process, window, report);
 }
 
 // With the text drawn at a higher DPI the window and everything in it grow
@@ -459,9 +556,9 @@ void Scaled(const Options& options, Report& report) {
 }
 
 constexpr std::array kScenarios{
-    Scenario{"geometry", &Geometry}, Scenario{"evade", &Evade},   Scenario{"answer", &Answer},
-    Scenario{"keys", &Keys},         Scenario{"close", &Close},   Scenario{"startup-error", &StartupError},
-    Scenario{"ticks", &Ticks},       Scenario{"scaled", &Scaled},
+    Scenario{"geometry", &Geometry}, Scenario{"evade", &Evade}, Scenario{"answer", &Answer},
+    Scenario{"keys", &Keys},         Scenario{"close", &Close}, Scenario{"startup-error", &StartupError},
+    Scenario{"seeding", &Seeding},   Scenario{"stale", &Stale}, Scenario{"scaled", &Scaled},
 };
 
 }  // namespace

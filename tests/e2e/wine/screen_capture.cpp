@@ -73,19 +73,34 @@ bool Capture::SaveBmp(const std::wstring& path) const {
   return std::fclose(file) == 0;
 }
 
+bool Capture::Dark(int x, int y) const {
+  const std::size_t at =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4U;
+  const int luma = (bgrx_[at] + 6 * bgrx_[at + 1] + 3 * bgrx_[at + 2]) / 10;
+  return luma < 96;
+}
+
 int Capture::InkIn(const RECT& area) const {
   int ink = 0;
-  for (int y = std::max(0, static_cast<int>(area.top)); y < std::min(height_, static_cast<int>(area.bottom));
-       ++y) {
-    for (int x = std::max(0, static_cast<int>(area.left)); x < std::min(width_, static_cast<int>(area.right));
-         ++x) {
-      const std::size_t at =
-          (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4U;
-      const int luma = (bgrx_[at] + 6 * bgrx_[at + 1] + 3 * bgrx_[at + 2]) / 10;
-      ink += luma < 96 ? 1 : 0;
+  ForEachRow(area, [&](int y, int left, int right) {
+    for (int x = left; x < right; ++x) {
+      ink += Dark(x, y) ? 1 : 0;
     }
-  }
+  });
   return ink;
+}
+
+int Capture::InkRows(const RECT& area) const {
+  int rows = 0;
+  ForEachRow(area, [&](int y, int left, int right) {
+    for (int x = left; x < right; ++x) {
+      if (Dark(x, y)) {
+        ++rows;
+        return;
+      }
+    }
+  });
+  return rows;
 }
 
 }  // namespace e2e

@@ -2,6 +2,7 @@
 // text ink.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,8 +20,22 @@ class Capture {
   bool SaveBmp(const std::wstring& path) const;
   // Dark pixels (text) inside the rectangle, in capture coordinates.
   [[nodiscard]] int InkIn(const RECT& area) const;
+  // Rows of the rectangle with any dark pixel: the drawn height of the text.
+  [[nodiscard]] int InkRows(const RECT& area) const;
 
  private:
+  [[nodiscard]] bool Dark(int x, int y) const;
+  // Calls visit(y, left, right) for each row of the area inside the capture.
+  template <class Visit>
+  void ForEachRow(const RECT& area, Visit&& visit) const {
+    const int left = std::max(0, static_cast<int>(area.left));
+    const int right = std::min(width_, static_cast<int>(area.right));
+    for (int y = std::max(0, static_cast<int>(area.top));
+         y < std::min(height_, static_cast<int>(area.bottom)); ++y) {
+      visit(y, left, right);
+    }
+  }
+
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> bgrx_;  // top-down rows, 4 bytes a pixel

@@ -38,7 +38,7 @@ def main():
 
     with contextlib.ExitStack() as cleanup:
         prefix, env = start_private_wine(cleanup, work, "soak")
-        prepare_prefix(prefix, "none", 96, env)
+        prepare_prefix(prefix, "none", env)
 
         begun = time.monotonic()
         command = ["wine", str(args.client), "--exe", windows_path(args.exe),

@@ -1,0 +1,44 @@
+// The web back end: the program's resources, its loop handed to the browser.
+#include "gui/backends/web/web_backend.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+
+#include "gui/backends/web/web_dom.h"
+#include "gui/backends/web/web_events.h"
+#include "gui/backends/web/web_window.h"
+#include "gui/platform.h"
+#include "gui/resource.h"
+
+namespace gui {
+
+std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<web::WebBackend>(); }
+
+namespace web {
+
+std::unique_ptr<WindowDriver> WebBackend::CreateWindow(const WindowSpec& spec, WindowSink& sink) {
+  return std::make_unique<WebWindow>(spec, sink);
+}
+
+void WebBackend::Run() {
+  if (QuitRequested()) {
+    std::exit(EXIT_SUCCESS);
+  }
+  // Unwinds main without returning: the page's events drive the program
+  // from here on.
+  emscripten_exit_with_live_runtime();
+}
+
+void WebBackend::Quit() { RequestQuit(); }
+
+void WebBackend::ShowError(std::string_view title, std::string_view message) {
+  survey_dom_show_error(title.data(), title.size(), message.data(), message.size());
+}
+
+std::optional<std::string_view> WebBackend::FindResource(std::string_view name) const {
+  return FindIn(EmbeddedResources(), name);
+}
+
+}  // namespace web
+}  // namespace gui

@@ -1,0 +1,27 @@
+// The web page as a platform: windows are elements of the document, the
+// browser's event loop is the program's, and the end of the program shows
+// on the document (see web_dom.js).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "gui/backend.h"
+
+namespace gui::web {
+
+class WebBackend final : public Backend {
+ public:
+  void Initialize() override {}
+  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& spec, WindowSink& sink) override;
+  // Returns to the browser, leaving the program alive for the page's events.
+  void Run() override;
+  // The program ends with exit code 0 once the current event is handled.
+  void Quit() override;
+  // Puts the message in the page, where it stays after the program ended.
+  void ShowError(std::string_view title, std::string_view message) override;
+  [[nodiscard]] std::optional<std::string_view> FindResource(std::string_view name) const override;
+};
+
+}  // namespace gui::web

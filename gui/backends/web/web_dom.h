@@ -1,0 +1,36 @@
+// The DOM functions of web_dom.js, as the C++ half calls them. Strings go as
+// pointer and length (UTF-8); windows and controls as the handles that
+// web_events hands out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+void survey_dom_window_create(std::int32_t window);
+void survey_dom_window_destroy(std::int32_t window);
+void survey_dom_window_set_bounds(std::int32_t window, std::int32_t left, std::int32_t top,
+                                  std::int32_t width, std::int32_t height);
+void survey_dom_window_set_caption(std::int32_t window, const char* text, std::size_t length);
+void survey_dom_window_show(std::int32_t window);
+void survey_dom_window_hide(std::int32_t window);
+// The viewport in CSS pixels, enlarged to hold the window where it is too
+// small (the window is then drawn scaled down to fit).
+void survey_dom_screen(std::int32_t window, std::int32_t* width, std::int32_t* height);
+
+void survey_dom_control_create(std::int32_t control, std::int32_t window, std::int32_t button,
+                               std::int32_t stacking, std::int32_t tab_stop);
+void survey_dom_control_destroy(std::int32_t control);
+void survey_dom_control_set_bounds(std::int32_t control, std::int32_t left, std::int32_t top,
+                                   std::int32_t width, std::int32_t height);
+void survey_dom_control_set_text(std::int32_t control, const char* text, std::size_t length);
+void survey_dom_control_set_font(std::int32_t control, const char* family, std::size_t length,
+                                 std::int32_t size, std::int32_t squeeze);
+void survey_dom_control_focus(std::int32_t control);
+
+void survey_dom_measure_text(const char* text, std::size_t length, const char* family,
+                             std::size_t family_length, std::int32_t size, std::int32_t* width,
+                             std::int32_t* height);
+void survey_dom_show_error(const char* title, std::size_t title_length, const char* message,
+                           std::size_t message_length);
+}

@@ -1,0 +1,59 @@
+// Forwards a window's changes to its dialog element and measures text the
+// way its controls draw it.
+#include "gui/backends/web/web_window.h"
+
+#include "gui/backends/web/web_control.h"
+#include "gui/backends/web/web_dom.h"
+#include "gui/backends/web/web_events.h"
+#include "gui/backends/web/web_font.h"
+
+namespace gui::web {
+
+WebWindow::WebWindow(const WindowSpec& spec, WindowSink& sink) : handle_(AddWindow(sink)) {
+  survey_dom_window_create(handle_);
+  SetCaption(spec.caption);
+  SetBounds(spec.bounds);
+}
+
+WebWindow::~WebWindow() {
+  survey_dom_window_destroy(handle_);
+  RemoveWindow(handle_);
+}
+
+std::unique_ptr<ControlDriver> WebWindow::CreateControl(const ControlSpec& spec, ControlSink& sink) {
+  return std::make_unique<WebControl>(handle_, spec, sink);
+}
+
+Extent WebWindow::MeasureText(std::string_view utf8, const FontSpec& font) {
+  const CssFont css = ToCss(font);
+  Extent extent;
+  survey_dom_measure_text(utf8.data(), utf8.size(), css.family.data(), css.family.size(), css.size,
+                          &extent.width, &extent.height);
+  // A condensed text is drawn narrower by the same factor.
+  extent.width = (extent.width * font.squeeze + 999) / 1000;
+  return extent;
+}
+
+ScreenGeometry WebWindow::Screen() {
+  Bounds view;
+  survey_dom_screen(handle_, &view.width, &view.height);
+  ScreenGeometry screen;
+  screen.desktop = view;
+  screen.monitor = view;
+  screen.work_area = view;
+  return screen;
+}
+
+void WebWindow::SetBounds(const Bounds& bounds) {
+  survey_dom_window_set_bounds(handle_, bounds.left, bounds.top, bounds.width, bounds.height);
+}
+
+void WebWindow::SetCaption(std::string_view utf8) {
+  survey_dom_window_set_caption(handle_, utf8.data(), utf8.size());
+}
+
+void WebWindow::Show() { survey_dom_window_show(handle_); }
+
+void WebWindow::Hide() { survey_dom_window_hide(handle_); }
+
+}  // namespace gui::web

@@ -1,0 +1,281 @@
+// The contract's checks, in terms any back end's native side can answer.
+#include "contract_runner.h"
+
+#include <vector>
+
+#include "gui/layout/placement.h"
+
+namespace contract {
+
+namespace {
+
+// Where the pointer waits for a button to come to it: nothing lies there
+// in the stored layout.
+constexpr Point kWaitingPointer{300, 180};
+// ButtonC's place that puts it under kWaitingPointer.
+constexpr Point kUnderWaitingPointer{260, 160};
+// Where a parked ButtonP goes when it is brought into view.
+constexpr Point kUnparkedP{20, 160};
+
+std::string Named(const std::string& name) { return name.empty() ? "no button" : name; }
+
+}  // namespace
+
+std::string Join(const std::vector<std::string>& events) {
+  std::string text = "[";
+  for (const std::string& event : events) {
+    text += (text.size() > 1 ? ", " : "") + event;
+  }
+  return text + "]";
+}
+
+std::unique_ptr<ContractForm> ContractRun::Open(std::string_view what, gui::WindowPosition position,
+                                                gui::FormBorderStyle border) {
+  const std::string caption = "contract " + std::to_string(++opened_) + " " + std::string(what);
+  auto form = std::make_unique<ContractForm>(caption, position, border);
+  form->CreateHandle(backend_, *this);
+  form->Show();
+  if (!view_.Attach(caption)) {
+    report_.Check(false, std::string(what) + ": the window appears on the screen");
+    return nullptr;
+  }
+  view_.Settle();
+  return form;
+}
+
+std::unique_ptr<ContractForm> ContractRun::OpenDesigned(std::string_view what) {
+  return Open(what, gui::WindowPosition::Designed, gui::FormBorderStyle::None);
+}
+
+void ContractRun::CheckRect(std::string_view name, const gui::Bounds& expected, const std::string& what) {
+  const auto rect = view_.ControlRect(name);
+  report_.Check(rect && *rect == expected, what + ": " + std::string(name) + " natively at " +
+                                               (rect ? Describe(*rect) : "nowhere") + ", expected " +
+                                               Describe(expected));
+}
+
+void ContractRun::Placement(const PlacementCase& placement) {
+  const auto form = Open(placement.name, placement.position, placement.border);
+  if (!form) {
+    return;
+  }
+  const gui::ScreenGeometry screen = backend_.Screen();
+  const gui::Bounds expected = gui::PlaceWindow(kStoredWindow, placement.position, placement.border, screen);
+  report_.Check(form->Left == expected.left && form->Top == expected.top,
+                placement.name + ": the layer keeps the place it decided");
+  const auto native = view_.WindowPlace();
+  report_.Check(native && *native == expected,
+                placement.name + ": window natively at " + (native ? Describe(*native) : "nowhere") +
+                    ", expected " + Describe(expected) + " on the work area " + Describe(screen.work_area));
+  // The frame the back end reported, which the layer centred with, is the
+  // one the window has.
+  if (const auto outer = view_.OuterRect(); outer && native) {
+    const gui::Margins frame = placement.border == gui::FormBorderStyle::None ? gui::Margins{} : screen.frame;
+    const gui::Bounds framed{native->left, native->top, native->width + frame.left + frame.right,
+                             native->height + frame.top + frame.bottom};
+    report_.Check(*outer == framed, placement.name + ": outer window natively " + Describe(*outer) +
+                                        ", expected the reported frame around the client area " +
+                                        Describe(framed));
+  }
+}
+
+void ContractRun::Geometry() {
+  const auto form = OpenDesigned("geometry");
+  if (!form) {
+    return;
+  }
+  for (const ControlDef& def : Controls()) {
+    CheckRect(def.name, def.bounds, "stored geometry");
+  }
+}
+
+std::string ContractRun::EventsOfPointerTo(ContractForm& form, Point at) {
+  view_.PointerTo(kRest);
+  view_.Settle();
+  form.ClearEvents();
+  view_.PointerTo(at);
+  view_.Settle();
+  return Join(form.Events());
+}
+
+void ContractRun::Stacking() {
+  const auto form = OpenDesigned("stacking");
+  if (!form) {
+    return;
+  }
+  // Buttons in creation order, the first on top; a label below them all.
+  const std::vector<std::string> order = view_.StackingOrder();
+  std::vector<std::string> buttons;
+  bool label_above_a_button = false;
+  for (const std::string& name : order) {
+    if (name == "LabelL") {
+      label_above_a_button = buttons.size() < 4;
+    } else if (name.starts_with("Button")) {
+      buttons.push_back(name);
+    }
+  }
+  report_.Check(Join(buttons) == "[ButtonA, ButtonB, ButtonC, ButtonP]" && !label_above_a_button,
+                "native stacking, topmost first: " + Join(order));
+  for (const StackCase& stack : StackCases()) {
+    const std::string hit = view_.ButtonAt(stack.at);
+    report_.Check(hit == stack.button, std::string(stack.what) + ": hit test at " + Describe(stack.at) +
+                                           " gives " + Named(hit) + ", expected " + Named(stack.button));
+    const std::string expected = stack.button[0] == '\0' ? "[]" : "[enter " + std::string(stack.button) + "]";
+    const std::string events = EventsOfPointerTo(*form, stack.at);
+    report_.Check(events == expected, std::string(stack.what) + ": the pointer coming to " +
+                                          Describe(stack.at) + " reports " + events + ", expected " +
+                                          expected);
+  }
+}
+
+void ContractRun::CheckTab(ContractForm& form, const TabCase& tab) {
+  const std::string key = tab.backwards ? "Shift+Tab" : "Tab";
+  form.Get(tab.from).SetFocus();
+  view_.Settle();
+  const std::string before = view_.Focused();
+  report_.Check(before == tab.from,
+                "the layer focuses " + std::string(tab.from) + ": natively on " + Named(before));
+  view_.Tab(tab.backwards);
+  view_.Settle();
+  const std::string after = view_.Focused();
+  const gui::TControl* active = form.ActiveControl();
+  report_.Check(after == tab.to && active != nullptr && active->Name == tab.to,
+                key + " from " + tab.from + ": native focus on " + Named(after) + ", the layer's on " +
+                    (active != nullptr ? active->Name : "none") + ", expected " + tab.to);
+}
+
+void ContractRun::TabChain() {
+  const auto form = OpenDesigned("tab chain");
+  if (!form) {
+    return;
+  }
+  for (const TabCase& tab : TabCases()) {
+    CheckTab(*form, tab);
+  }
+}
+
+void ContractRun::EnterThenClick() {
+  const auto form = OpenDesigned("enter then click");
+  if (!form) {
+    return;
+  }
+  const std::string entered = EventsOfPointerTo(*form, FreePointOf("ButtonC"));
+  view_.Press();
+  view_.Settle();
+  const std::string events = Join(form->Events());
+  report_.Check(
+      events == "[enter ButtonC, click ButtonC]",
+      "enter, then press on ButtonC: reports " + events + " (after the move alone " + entered + ")");
+}
+
+void ContractRun::PressWithoutEnter() {
+  const auto form = OpenDesigned("press without enter");
+  if (!form) {
+    return;
+  }
+  view_.PointerTo(kWaitingPointer);
+  view_.Settle();
+  for (const char* round : {"first", "again after leaving"}) {
+    form->ClearEvents();
+    form->MoveTo("ButtonC", kUnderWaitingPointer);
+    view_.Settle();
+    view_.Press();
+    view_.Settle();
+    const std::string events = Join(form->Events());
+    report_.Check(events == "[enter ButtonC, click ButtonC]",
+                  std::string("press on ButtonC come under a still pointer, ") + round + ": reports " +
+                      events + ", expected [enter ButtonC, click ButtonC]");
+    form->MoveTo("ButtonC", {Control("ButtonC").bounds.left, Control("ButtonC").bounds.top});
+    view_.Settle();
+  }
+}
+
+void ContractRun::PressWhereEnterMovesAway() {
+  const auto form = OpenDesigned("enter moves away");
+  if (!form) {
+    return;
+  }
+  const gui::Bounds home = Control("ButtonC").bounds;
+  view_.PointerTo(kWaitingPointer);
+  view_.Settle();
+  form->ClearEvents();
+  form->DodgeOnEnter("ButtonC", {home.left, home.top});
+  form->MoveTo("ButtonC", kUnderWaitingPointer);
+  view_.Settle();
+  view_.Press();
+  view_.Settle();
+  const std::string events = Join(form->Events());
+  report_.Check(events == "[enter ButtonC]", "press on ButtonC whose enter moves it away: reports " + events +
+                                                 ", expected [enter ButtonC]");
+  CheckRect("ButtonC", home, "moved away by its enter");
+}
+
+void ContractRun::MoveThatChangesNothing() {
+  const auto form = OpenDesigned("move that changes nothing");
+  if (!form) {
+    return;
+  }
+  gui::TControl& c = form->Get("ButtonC");
+  const gui::Bounds home = c.BoundsRect();
+  const int before = backend_.ControlMoves("ButtonC");
+  c.Left = home.left;
+  c.Top = home.top;
+  c.Width = home.width;
+  c.Height = home.height;
+  form->MoveTo("ButtonC", {home.left, home.top});
+  view_.Settle();
+  const int unchanged = backend_.ControlMoves("ButtonC") - before;
+  report_.Check(unchanged == 0,
+                "ButtonC set to where it is: " + std::to_string(unchanged) + " native moves, expected 0");
+  CheckRect("ButtonC", home, "set to where it is");
+  c.Left = home.left + 5;
+  view_.Settle();
+  const int moved = backend_.ControlMoves("ButtonC") - before;
+  report_.Check(moved == 1,
+                "ButtonC moved 5 to the right: " + std::to_string(moved) + " native moves, expected 1");
+  CheckRect("ButtonC", {home.left + 5, home.top, home.width, home.height}, "moved 5 to the right");
+}
+
+void ContractRun::ParkAndUnpark() {
+  const auto form = OpenDesigned("park and unpark");
+  if (!form) {
+    return;
+  }
+  const gui::Bounds home = Control("ButtonC").bounds;
+  const Point on_c = FreePointOf("ButtonC");
+
+  form->MoveTo("ButtonC", {home.left, kParkedTop});
+  view_.Settle();
+  const auto parked = view_.ControlRect("ButtonC");
+  report_.Check(
+      parked && parked->top >= kStoredWindow.height,
+      "parked ButtonC natively at " + (parked ? Describe(*parked) : "nowhere") + ", below the client area");
+  report_.Check(view_.ButtonAt(on_c).empty(), "parked ButtonC: hit test at its old place gives no button");
+  const std::string parked_events = EventsOfPointerTo(*form, on_c);
+  report_.Check(parked_events == "[]",
+                "parked ButtonC: the pointer at its old place reports " + parked_events);
+  CheckTab(*form, {"ButtonB", false, "ButtonC"});
+  CheckTab(*form, {"ButtonA", true, "ButtonC"});
+
+  form->MoveTo("ButtonC", {home.left, home.top});
+  view_.Settle();
+  CheckRect("ButtonC", home, "unparked");
+  const std::string hit = view_.ButtonAt(on_c);
+  report_.Check(hit == "ButtonC", "unparked ButtonC: hit test gives " + Named(hit));
+  const std::string back_events = EventsOfPointerTo(*form, on_c);
+  report_.Check(back_events == "[enter ButtonC]", "unparked ButtonC: the pointer reports " + back_events);
+  CheckTab(*form, {"ButtonB", false, "ButtonC"});
+
+  const gui::Bounds p = Control("ButtonP").bounds;
+  form->MoveTo("ButtonP", kUnparkedP);
+  view_.Settle();
+  CheckRect("ButtonP", {kUnparkedP.x, kUnparkedP.y, p.width, p.height}, "ButtonP brought into view");
+  const Point on_p{kUnparkedP.x + p.width / 2, kUnparkedP.y + p.height / 2};
+  const std::string p_hit = view_.ButtonAt(on_p);
+  report_.Check(p_hit == "ButtonP", "ButtonP in view: hit test gives " + Named(p_hit));
+  const std::string p_events = EventsOfPointerTo(*form, on_p);
+  report_.Check(p_events == "[enter ButtonP]", "ButtonP in view: the pointer reports " + p_events);
+  CheckTab(*form, {"ButtonA", false, "ButtonP"});
+}
+
+}  // namespace contract

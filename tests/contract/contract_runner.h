@@ -1,0 +1,79 @@
+// Runs the contract's cases through the real layer on one back end and
+// checks what its native side shows.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "contract_cases.h"
+#include "contract_form.h"
+#include "counting_backend.h"
+#include "gui/form.h"
+#include "native_view.h"
+
+namespace contract {
+
+class Report {
+ public:
+  Report() = default;
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+  Report(Report&&) = delete;
+  Report& operator=(Report&&) = delete;
+  virtual ~Report() = default;
+  virtual void Check(bool ok, const std::string& what) = 0;
+};
+
+class ContractRun final : public gui::FormOwner {
+ public:
+  // The back end is initialised already.
+  ContractRun(CountingBackend& backend, NativeView& view, Report& report)
+      : backend_(backend), view_(view), report_(report) {}
+
+  // The window goes where the layer's placement puts it on the screen the
+  // back end reports, with the stored client size.
+  void Placement(const PlacementCase& placement);
+  // Every control natively at its stored rectangle.
+  void Geometry();
+  // The higher-ranked button takes the pointer where two lie; a label never.
+  void Stacking();
+  // Tab and Shift+Tab from every control, the parked one included.
+  void TabChain();
+  // An enter, then a press: one enter, then one click.
+  void EnterThenClick();
+  // A press where the pointer waited while the button came under it: the
+  // enter first, then the click; again after it left and came back.
+  void PressWithoutEnter();
+  // A press whose enter moves the button away: the enter, and no click.
+  void PressWhereEnterMovesAway();
+  // Setting a control's place to where it is sends nothing native.
+  void MoveThatChangesNothing();
+  // A parked control lies outside the client area and takes no pointer,
+  // yet stays in the tab chain; back in place it takes the pointer again.
+  void ParkAndUnpark();
+
+ private:
+  void FormClosed(gui::TForm& /*form*/) override {}
+  // A new contract window, created natively, shown and found on screen;
+  // nothing when it did not appear.
+  std::unique_ptr<ContractForm> Open(std::string_view what, gui::WindowPosition position,
+                                     gui::FormBorderStyle border);
+  std::unique_ptr<ContractForm> OpenDesigned(std::string_view what);
+  // Pointer at rest, then to the point: the events that reports.
+  std::string EventsOfPointerTo(ContractForm& form, Point at);
+  // Focus given by the layer, then Tab: where the native focus ends.
+  void CheckTab(ContractForm& form, const TabCase& tab);
+  void CheckRect(std::string_view name, const gui::Bounds& expected, const std::string& what);
+
+  CountingBackend& backend_;
+  NativeView& view_;
+  Report& report_;
+  int opened_ = 0;
+};
+
+// "[enter ButtonC, click ButtonC]"
+std::string Join(const std::vector<std::string>& events);
+
+}  // namespace contract

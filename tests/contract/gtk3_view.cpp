@@ -1,0 +1,254 @@
+// The contract's view of the GTK3 back end: GDK's own geometry, stacking
+// and focus, and the real pointer and keyboard through the XTest extension.
+// Ours first: Xlib's macros (None, Bool) would rename what the layer declares.
+// clang-format off
+#include "native_view.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+// clang-format on
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace contract {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Long enough for a layout pass of the frame clock and the X round trips
+// of an injected event.
+constexpr auto kSettle = std::chrono::milliseconds(60);
+constexpr auto kAppear = std::chrono::seconds(5);
+
+class Gtk3View final : public NativeView {
+ public:
+  Gtk3View() : display_(gdk_x11_display_get_xdisplay(gdk_display_get_default())) {}
+
+  bool Attach(std::string_view caption) override;
+  void Settle() override;
+  std::optional<gui::Bounds> WindowPlace() override;
+  std::optional<gui::Bounds> OuterRect() override;
+  std::optional<gui::Bounds> ControlRect(std::string_view name) override;
+  std::vector<std::string> StackingOrder() override;
+  std::string ButtonAt(Point client) override;
+  std::string Focused() override;
+  void PointerTo(Point client) override;
+  void Press() override;
+  void Tab(bool backwards) override;
+
+ private:
+  void Pump() const;
+  [[nodiscard]] GtkWidget* Canvas() const;
+  [[nodiscard]] GtkWidget* Child(std::string_view name) const;
+
+  Display* display_;
+  GtkWidget* window_ = nullptr;
+};
+
+GtkWidget* FindToplevel(std::string_view caption) {
+  GList* toplevels = gtk_window_list_toplevels();
+  GtkWidget* found = nullptr;
+  for (GList* l = toplevels; l != nullptr; l = l->next) {
+    GtkWindow* window = GTK_WINDOW(l->data);
+    const char* title = gtk_window_get_title(window);
+    if (title != nullptr && caption == title && gtk_widget_get_visible(GTK_WIDGET(window))) {
+      found = GTK_WIDGET(window);
+    }
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+void Gtk3View::Pump() const {
+  XSync(display_, False);
+  while (gtk_events_pending()) {
+    gtk_main_iteration_do(FALSE);
+  }
+}
+
+bool Gtk3View::Attach(std::string_view caption) {
+  window_ = nullptr;
+  const auto deadline = Clock::now() + kAppear;
+  while (Clock::now() < deadline) {
+    Pump();
+    GtkWidget* window = FindToplevel(caption);
+    GdkWindow* native = window != nullptr ? gtk_widget_get_window(window) : nullptr;
+    if (native != nullptr && gdk_window_is_viewable(native)) {
+      window_ = window;
+      return true;
+    }
+    g_usleep(2000);
+  }
+  return false;
+}
+
+void Gtk3View::Settle() {
+  const auto until = Clock::now() + kSettle;
+  do {
+    Pump();
+    g_usleep(2000);
+  } while (Clock::now() < until);
+  Pump();
+}
+
+GtkWidget* Gtk3View::Canvas() const {
+  return window_ != nullptr ? gtk_bin_get_child(GTK_BIN(window_)) : nullptr;
+}
+
+GtkWidget* Gtk3View::Child(std::string_view name) const {
+  GtkWidget* canvas = Canvas();
+  if (canvas == nullptr) {
+    return nullptr;
+  }
+  GList* children = gtk_container_get_children(GTK_CONTAINER(canvas));
+  GtkWidget* found = nullptr;
+  for (GList* l = children; l != nullptr; l = l->next) {
+    if (name == gtk_widget_get_name(GTK_WIDGET(l->data))) {
+      found = GTK_WIDGET(l->data);
+    }
+  }
+  g_list_free(children);
+  return found;
+}
+
+std::optional<gui::Bounds> Gtk3View::WindowPlace() {
+  GdkWindow* native = window_ != nullptr ? gtk_widget_get_window(window_) : nullptr;
+  if (native == nullptr) {
+    return std::nullopt;
+  }
+  gint x = 0;
+  gint y = 0;
+  gdk_window_get_root_origin(native, &x, &y);
+  return gui::Bounds{x, y, gdk_window_get_width(native), gdk_window_get_height(native)};
+}
+
+std::optional<gui::Bounds> Gtk3View::OuterRect() {
+  GdkWindow* native = window_ != nullptr ? gtk_widget_get_window(window_) : nullptr;
+  if (native == nullptr) {
+    return std::nullopt;
+  }
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(native, &frame);
+  return gui::Bounds{frame.x, frame.y, frame.width, frame.height};
+}
+
+// A button's input window is the only native part of any control; labels
+// draw on the window itself, below every child window.
+std::vector<std::string> Gtk3View::StackingOrder() {
+  GdkWindow* native = window_ != nullptr ? gtk_widget_get_window(window_) : nullptr;
+  std::vector<std::string> names;
+  if (native == nullptr) {
+    return names;
+  }
+  GList* children = gdk_window_get_children(native);
+  for (GList* l = children; l != nullptr; l = l->next) {
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(static_cast<GdkWindow*>(l->data), &owner);
+    if (owner != nullptr && GTK_IS_WIDGET(owner)) {
+      names.emplace_back(gtk_widget_get_name(GTK_WIDGET(owner)));
+    }
+  }
+  g_list_free(children);
+  return names;
+}
+
+std::optional<gui::Bounds> Gtk3View::ControlRect(std::string_view name) {
+  GtkWidget* child = Child(name);
+  if (child == nullptr) {
+    return std::nullopt;
+  }
+  GtkAllocation canvas{};
+  gtk_widget_get_allocation(Canvas(), &canvas);
+  GtkAllocation own{};
+  gtk_widget_get_allocation(child, &own);
+  return gui::Bounds{own.x - canvas.x, own.y - canvas.y, own.width, own.height};
+}
+
+// GDK keeps a window's children topmost first and gives the pointer to the
+// first visible one under it; a button's input window is the only native
+// part of any control.
+std::string Gtk3View::ButtonAt(Point client) {
+  GdkWindow* native = window_ != nullptr ? gtk_widget_get_window(window_) : nullptr;
+  if (native == nullptr) {
+    return "";
+  }
+  GtkAllocation canvas{};
+  gtk_widget_get_allocation(Canvas(), &canvas);
+  const int x = client.x + canvas.x;
+  const int y = client.y + canvas.y;
+  if (x < 0 || y < 0 || x >= gdk_window_get_width(native) || y >= gdk_window_get_height(native)) {
+    return "";
+  }
+  GList* children = gdk_window_get_children(native);
+  std::string hit;
+  for (GList* l = children; l != nullptr; l = l->next) {
+    auto* child = static_cast<GdkWindow*>(l->data);
+    gint left = 0;
+    gint top = 0;
+    gdk_window_get_position(child, &left, &top);
+    if (!gdk_window_is_visible(child) || x < left || y < top || x >= left + gdk_window_get_width(child) ||
+        y >= top + gdk_window_get_height(child)) {
+      continue;
+    }
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(child, &owner);
+    if (owner != nullptr && GTK_IS_BUTTON(owner)) {
+      hit = gtk_widget_get_name(GTK_WIDGET(owner));
+    }
+    break;
+  }
+  g_list_free(children);
+  return hit;
+}
+
+std::string Gtk3View::Focused() {
+  GtkWidget* focus = window_ != nullptr ? gtk_window_get_focus(GTK_WINDOW(window_)) : nullptr;
+  return focus != nullptr ? gtk_widget_get_name(focus) : "";
+}
+
+void Gtk3View::PointerTo(Point client) {
+  GdkWindow* native = window_ != nullptr ? gtk_widget_get_window(window_) : nullptr;
+  if (native == nullptr) {
+    return;
+  }
+  gint x = 0;
+  gint y = 0;
+  gdk_window_get_origin(native, &x, &y);
+  GtkAllocation canvas{};
+  gtk_widget_get_allocation(Canvas(), &canvas);
+  XTestFakeMotionEvent(display_, -1, x + canvas.x + client.x, y + canvas.y + client.y, CurrentTime);
+  XSync(display_, False);
+}
+
+void Gtk3View::Press() {
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void Gtk3View::Tab(bool backwards) {
+  const KeyCode tab = XKeysymToKeycode(display_, XK_Tab);
+  const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+  if (backwards) {
+    XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+  }
+  XTestFakeKeyEvent(display_, tab, True, CurrentTime);
+  XTestFakeKeyEvent(display_, tab, False, CurrentTime);
+  if (backwards) {
+    XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+  }
+  XSync(display_, False);
+}
+
+}  // namespace
+
+// GTK routes keys in gtk_main_do_event, which every iteration runs.
+std::unique_ptr<NativeView> MakeNativeView(gui::Backend& /*backend*/) { return std::make_unique<Gtk3View>(); }
+
+}  // namespace contract

@@ -1,0 +1,61 @@
+// Reading the in-memory back end's window.
+#include "headless_view.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace contract {
+
+bool HeadlessView::Attach(std::string_view caption) {
+  const gui::headless::HeadlessWindow* window = backend_.MainWindow();
+  return window != nullptr && window->Visible() && window->Params().caption == caption;
+}
+
+std::optional<gui::Bounds> HeadlessView::WindowPlace() {
+  const gui::headless::HeadlessWindow* window = backend_.MainWindow();
+  if (window == nullptr) {
+    return std::nullopt;
+  }
+  return window->GetBounds();
+}
+
+std::optional<gui::Bounds> HeadlessView::ControlRect(std::string_view name) {
+  if (backend_.MainWindow() == nullptr) {
+    return std::nullopt;
+  }
+  for (const gui::headless::HeadlessControl* control : backend_.MainWindow()->Controls()) {
+    if (control->Name() == name) {
+      return control->GetBounds();
+    }
+  }
+  return std::nullopt;
+}
+
+// By the ranks the controls were created with, as the window hit-tests them.
+std::vector<std::string> HeadlessView::StackingOrder() {
+  std::vector<const gui::headless::HeadlessControl*> controls(backend_.Main().Controls().begin(),
+                                                              backend_.Main().Controls().end());
+  std::ranges::stable_sort(controls, std::greater{}, &gui::headless::HeadlessControl::Stacking);
+  std::vector<std::string> names;
+  for (const gui::headless::HeadlessControl* control : controls) {
+    names.push_back(control->Name());
+  }
+  return names;
+}
+
+std::string HeadlessView::ButtonAt(Point client) {
+  const gui::headless::HeadlessControl* hit = backend_.Main().ButtonAt(client.x, client.y);
+  return hit != nullptr ? hit->Name() : "";
+}
+
+std::string HeadlessView::Focused() {
+  const gui::headless::HeadlessControl* focused = backend_.Main().Focused();
+  return focused != nullptr ? focused->Name() : "";
+}
+
+void HeadlessView::Tab(bool backwards) {
+  backend_.PressKey(backwards ? gui::headless::Key::ShiftTab : gui::headless::Key::Tab);
+}
+
+}  // namespace contract

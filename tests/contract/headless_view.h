@@ -1,0 +1,30 @@
+// The contract's view of the in-memory back end: what it keeps is what a
+// person would see.
+#pragma once
+
+#include "gui/backends/headless/headless_backend.h"
+#include "native_view.h"
+
+namespace contract {
+
+class HeadlessView final : public NativeView {
+ public:
+  explicit HeadlessView(gui::headless::HeadlessBackend& backend) : backend_(backend) {}
+
+  [[nodiscard]] bool Attach(std::string_view caption) override;
+  void Settle() override {}
+  [[nodiscard]] std::optional<gui::Bounds> WindowPlace() override;
+  [[nodiscard]] std::optional<gui::Bounds> OuterRect() override { return std::nullopt; }
+  [[nodiscard]] std::optional<gui::Bounds> ControlRect(std::string_view name) override;
+  [[nodiscard]] std::vector<std::string> StackingOrder() override;
+  [[nodiscard]] std::string ButtonAt(Point client) override;
+  [[nodiscard]] std::string Focused() override;
+  void PointerTo(Point client) override { backend_.MovePointer(client.x, client.y); }
+  void Press() override { backend_.PressPointer(); }
+  void Tab(bool backwards) override;
+
+ private:
+  gui::headless::HeadlessBackend& backend_;
+};
+
+}  // namespace contract

@@ -1,0 +1,59 @@
+// What the contract asks of a back end's native side: the facts a person
+// would see (where the window and its controls are, which control has the
+// keyboard, which takes the pointer) and the person's own actions (pointer,
+// press, Tab), each carried out through the native toolkit.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "contract_cases.h"
+#include "gui/backend.h"
+
+namespace contract {
+
+class NativeView {
+ public:
+  NativeView() = default;
+  NativeView(const NativeView&) = delete;
+  NativeView& operator=(const NativeView&) = delete;
+  NativeView(NativeView&&) = delete;
+  NativeView& operator=(NativeView&&) = delete;
+  virtual ~NativeView() = default;
+
+  // The native window with that caption has been shown: wait until it is
+  // on the screen and take it as the one the calls below are about.
+  [[nodiscard]] virtual bool Attach(std::string_view caption) = 0;
+  // Runs the native event loop until what was asked has been carried out.
+  virtual void Settle() = 0;
+
+  // Left/top: the window's outer top-left on the screen; width/height: its
+  // client size.
+  [[nodiscard]] virtual std::optional<gui::Bounds> WindowPlace() = 0;
+  // The whole window with its frame, in screen coordinates; nothing where
+  // the back end keeps no frame.
+  [[nodiscard]] virtual std::optional<gui::Bounds> OuterRect() = 0;
+  // In client coordinates.
+  [[nodiscard]] virtual std::optional<gui::Bounds> ControlRect(std::string_view name) = 0;
+  // The controls the native stacking order knows, topmost first.
+  [[nodiscard]] virtual std::vector<std::string> StackingOrder() = 0;
+  // The button the native hit test gives at a client point, "" for none.
+  [[nodiscard]] virtual std::string ButtonAt(Point client) = 0;
+  // The control with the keyboard focus, "" for none.
+  [[nodiscard]] virtual std::string Focused() = 0;
+
+  virtual void PointerTo(Point client) = 0;
+  // Press and release where the pointer is.
+  virtual void Press() = 0;
+  virtual void Tab(bool backwards) = 0;
+};
+
+// The view of the native back end the probe is linked with; made once that
+// back end is initialised. Its event loop is the back end's own where the
+// back end routes keys there.
+std::unique_ptr<NativeView> MakeNativeView(gui::Backend& backend);
+
+}  // namespace contract

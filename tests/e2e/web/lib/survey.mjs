@@ -1,0 +1,113 @@
+// The survey page as a person sees it: the dialog and its controls found by
+// role and caption, their boxes relative to the window, a point on a
+// control that nothing lies above.
+export const CAPTION = 'Соц. опрос';
+export const QUESTION = 'Ты дурак?';
+export const VERDICT = 'Мы и не сомневались!';
+export const CREDIT = 'created by Tavrendo';
+
+// Records what the page must never do: break its own policy or throw.
+export async function watch(page) {
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  await page.addInitScript(() => {
+    document.addEventListener('securitypolicyviolation', (event) => {
+      console.error(`policy violation: ${event.violatedDirective} ${event.blockedURI}`);
+    });
+  });
+  return problems;
+}
+
+export async function open(page, url) {
+  await page.goto(url);
+  await page.getByRole('dialog', { name: CAPTION }).waitFor();
+}
+
+export function dialog(page) {
+  return page.getByRole('dialog', { name: CAPTION });
+}
+
+// Boxes in CSS pixels of the page, and of the window's own coordinates
+// (unscaled), for the window and each control by its caption.
+export async function layout(page) {
+  return page.evaluate(() => {
+    const win = document.querySelector('[role="dialog"]');
+    if (!win) return null;
+    const w = win.getBoundingClientRect();
+    const scale = w.width / win.offsetWidth;
+    const box = (r) => ({ left: r.left, top: r.top, width: r.width, height: r.height });
+    const controls = {};
+    for (const el of win.children) {
+      const r = el.getBoundingClientRect();
+      const text = el.querySelector('span') || el;
+      controls[el.textContent] = {
+        tag: el.tagName.toLowerCase(),
+        page: box(r),
+        local: {
+          left: Math.round((r.left - w.left) / scale),
+          top: Math.round((r.top - w.top) / scale),
+          width: Math.round(r.width / scale),
+          height: Math.round(r.height / scale),
+        },
+        textWidth: text.getBoundingClientRect().width / scale,
+        zIndex: Number(getComputedStyle(el).zIndex),
+      };
+    }
+    return {
+      window: box(w),
+      scale,
+      clip: getComputedStyle(win).overflowX,
+      controls,
+      focused: document.activeElement ? document.activeElement.textContent : null,
+      title: document.title,
+      exitCode: document.documentElement.getAttribute('data-exit-code'),
+      viewport: { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight },
+      scroll: { width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight },
+    };
+  });
+}
+
+// The point of a control nearest its centre (or nearest another control's
+// centre) where the control itself is what the pointer would hit: another
+// may lie above part of it.
+export async function uncoveredPoint(page, caption, near = caption) {
+  const point = await page.evaluate(([wanted, target]) => {
+    const find = (text) => [...document.querySelectorAll('[role="dialog"] > *')].find((e) => e.textContent === text);
+    const el = find(wanted);
+    const r = el.getBoundingClientRect();
+    const t = find(target).getBoundingClientRect();
+    let best = null;
+    for (let x = Math.ceil(r.left) + 0.5; x < r.right - 0.5; x += 1) {
+      for (let y = Math.ceil(r.top) + 0.5; y < r.bottom - 0.5; y += 1) {
+        const hit = document.elementFromPoint(x, y);
+        if (hit && (hit === el || el.contains(hit))) {
+          const d = Math.hypot(x - (t.left + t.width / 2), y - (t.top + t.height / 2));
+          if (!best || d < best.d) best = { x, y, d };
+        }
+      }
+    }
+    return best;
+  }, [caption, near]);
+  if (!point) throw new Error(`no part of "${caption}" can be reached: something lies above all of it`);
+  return { x: point.x, y: point.y };
+}
+
+// A tap with a finger's contact area (about 7 mm across), which the browser
+// may give to a button beside the one under its centre.
+export async function fingerTap(page, { x, y }) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = { x, y, radiusX: 14, radiusY: 14, force: 1, id: 0 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [touch] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+export async function ended(page) {
+  return page.evaluate(() => ({
+    exitCode: document.documentElement.getAttribute('data-exit-code'),
+    dialogs: document.querySelectorAll('[role="dialog"]').length,
+  }));
+}

@@ -1,0 +1,310 @@
+// The survey page end to end in the system's Chromium, through real input
+// events: what a visitor sees and what each answer does.
+//   SURVEY_SITE   the built site folder (build/web/site)
+//   SURVEY_FAULTY folder with malformed/ and missing/: the same page around
+//                 a program with a malformed and with no description
+//   SURVEY_OUT    where screenshots and failure evidence go
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+import { launch } from './lib/browser.mjs';
+import { compareWithReference } from './lib/compare.mjs';
+import { latinOnlyFonts } from './lib/fonts.mjs';
+import { serve } from './lib/server.mjs';
+import {
+  CAPTION, CREDIT, QUESTION, VERDICT, dialog, ended, fingerTap, layout, open, uncoveredPoint, watch,
+} from './lib/survey.mjs';
+
+const SITE = process.env.SURVEY_SITE;
+const FAULTY = process.env.SURVEY_FAULTY;
+const OUT = process.env.SURVEY_OUT || mkdtempSync(join(tmpdir(), 'survey-web-'));
+const REFERENCE = new URL('./reference/', import.meta.url).pathname;
+assert.ok(SITE, 'SURVEY_SITE must name the built site folder');
+
+// The stored description, in window coordinates.
+const STORED = {
+  [QUESTION]: { left: 86, top: 32 },
+  Да: { left: 86, top: 136, width: 75, height: 25 },
+  Нет: { left: 265, top: 136, width: 75, height: 25 },
+  Выход: { left: 176, top: 1000, width: 75, height: 25 },
+  [CREDIT]: { left: 272, top: 168 },
+  [VERDICT]: { left: 8, top: 1000 },
+};
+
+let browser;
+let server;
+let faulty;
+
+before(async () => {
+  browser = await launch();
+  server = await serve(SITE);
+  if (FAULTY) faulty = await serve(FAULTY);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  await faulty?.close();
+});
+
+// A tab the visitor opened: window.close() is recorded and ignored, as a
+// browser does for a tab it did not open by script.
+async function newPage(options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 1024 }, ...options });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    window.close = () => document.documentElement.setAttribute('data-close-asked', '1');
+  });
+  const problems = await watch(page);
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  return { context, page, problems, requests };
+}
+
+async function windowShot(page, name) {
+  const shot = await dialog(page).screenshot({ animations: 'disabled', caret: 'hide' });
+  const result = compareWithReference(shot, join(REFERENCE, `${name}.png`), OUT, name);
+  assert.ok(result.ok, result.message);
+}
+
+async function assertEndedWithZero(page) {
+  assert.deepEqual(await ended(page), { exitCode: '0', dialogs: 0 });
+  assert.equal(await page.evaluate(() => document.documentElement.getAttribute('data-close-asked')), '1');
+}
+
+function assertClean({ problems, requests }, origin) {
+  assert.deepEqual(problems, []);
+  for (const url of requests) assert.ok(url.startsWith(`${origin}/`), `request outside the page's origin: ${url}`);
+}
+
+describe('the question at 1280 x 1024', () => {
+  test('a centred 426 x 191 dialog with the stored controls, stacked and focused as stored', async () => {
+    const visit = await newPage();
+    await open(visit.page, `${server.origin}/`);
+    const seen = await layout(visit.page);
+    assert.equal(seen.title, CAPTION);
+    assert.equal(seen.scale, 1);
+    assert.deepEqual(seen.window, { left: (1280 - 426) / 2, top: Math.floor((1024 - 191) / 2), width: 426, height: 191 });
+    assert.equal(seen.clip, 'clip');
+    for (const [caption, stored] of Object.entries(STORED)) {
+      const control = seen.controls[caption];
+      assert.ok(control, `no control "${caption}"`);
+      for (const [key, value] of Object.entries(stored)) assert.equal(control.local[key], value, `${caption} ${key}`);
+    }
+    for (const caption of ['Да', 'Нет', 'Выход']) assert.equal(seen.controls[caption].tag, 'button');
+    // Buttons above labels; the first-created button above the others.
+    const z = (caption) => seen.controls[caption].zIndex;
+    assert.ok(z('Да') > z('Нет') && z('Нет') > z('Выход') && z('Выход') > z(QUESTION) && z('Выход') > z(CREDIT));
+    // The question fits its 254-pixel box in the narrow face.
+    assert.ok(seen.controls[QUESTION].textWidth <= 254, `question ${seen.controls[QUESTION].textWidth} px wide`);
+    assert.equal(seen.focused, 'Да');
+    // The parked controls are in the document but not seen.
+    assert.equal(await visit.page.getByRole('button', { name: 'Выход' }).count(), 1);
+    const hit = await visit.page.evaluate(() => document.elementFromPoint(640, 416 + 191 + 20).tagName);
+    assert.equal(hit, 'BODY');
+    await windowShot(visit.page, 'question');
+    assertClean(visit, server.origin);
+    await visit.context.close();
+  });
+
+  test('opened as a file it starts the same way, loading only its own files', async () => {
+    const visit = await newPage();
+    await open(visit.page, pathToFileURL(join(SITE, 'index.html')).href);
+    const seen = await layout(visit.page);
+    assert.deepEqual([seen.window.width, seen.window.height], [426, 191]);
+    assert.equal(seen.controls[QUESTION].local.top, 32);
+    assert.deepEqual(visit.problems, []);
+    const site = pathToFileURL(SITE).href;
+    for (const url of visit.requests) assert.ok(url.startsWith(site), `request outside the site: ${url}`);
+    await visit.context.close();
+  });
+
+  test('the page allows nothing but its own files and WebAssembly', async () => {
+    const visit = await newPage();
+    const response = await visit.page.goto(`${server.origin}/`);
+    const html = await response.text();
+    const policy = html.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/);
+    assert.ok(policy, 'no Content-Security-Policy meta tag');
+    assert.match(policy[1], /default-src 'none'/);
+    assert.doesNotMatch(policy[1], /'unsafe-inline'|'unsafe-eval'|https?:|\*/);
+    assert.doesNotMatch(html, /<script>|<style|style="/);
+    await dialog(visit.page).waitFor();
+    // The policy holds: an inline script and a foreign image are refused.
+    const refused = await visit.page.evaluate(async () => {
+      const violations = [];
+      document.addEventListener('securitypolicyviolation', (e) => violations.push(e.violatedDirective));
+      const script = document.createElement('script');
+      script.textContent = 'window.inlineRan = true';
+      document.body.append(script);
+      const img = new Image();
+      img.src = 'http://192.0.2.1/x.png';
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      return { ran: window.inlineRan === true, violations };
+    });
+    assert.equal(refused.ran, false);
+    assert.ok(refused.violations.some((d) => d.startsWith('script-src')), refused.violations.join());
+    const { cookies, storage } = await visit.page.evaluate(() => ({
+      cookies: document.cookie,
+      storage: localStorage.length + sessionStorage.length,
+    }));
+    assert.deepEqual({ cookies, storage }, { cookies: '', storage: 0 });
+    const icon = await visit.page.evaluate(() => document.querySelector('link[rel="icon"]').href);
+    assert.equal(icon, `${server.origin}/survey-32.png`);
+    visit.problems.length = 0;  // the two refusals above were provoked
+    await visit.context.close();
+  });
+});
+
+describe('the pointer and No', () => {
+  test('30 entries into No: each a jump inside the window clear of its old span; a click where it was ends nothing', async () => {
+    const visit = await newPage();
+    await open(visit.page, `${server.origin}/`);
+    const start = await layout(visit.page);
+    const win = start.window;
+    for (let i = 0; i < 30; i++) {
+      const before = (await layout(visit.page)).controls['Нет'].local;
+      const point = await uncoveredPoint(visit.page, 'Нет');
+      await visit.page.mouse.move(win.left - 40, win.top - 40);
+      await visit.page.mouse.move(point.x, point.y);
+      const now = (await layout(visit.page)).controls['Нет'].local;
+      assert.ok(Math.abs(now.left - before.left) >= before.width, `entry ${i}: from ${before.left} to ${now.left}`);
+      assert.ok(now.left >= 0 && now.top >= 0 && now.left + now.width <= 426 && now.top + now.height <= 191,
+                `entry ${i}: outside the window at ${now.left},${now.top}`);
+      assert.deepEqual([now.width, now.height], [75, 25]);
+      await visit.page.mouse.down();
+      await visit.page.mouse.up();
+      const after = await layout(visit.page);
+      assert.equal(after.exitCode, null, `entry ${i}: a click where No was ended the program`);
+      assert.equal(after.controls[VERDICT].local.top, 1000, `entry ${i}: a click where No was answered Yes`);
+    }
+    assertClean(visit, server.origin);
+    await visit.context.close();
+  });
+});
+
+describe('answering', () => {
+  test('Yes shows the verdict and Exit at their places; Exit ends with 0 and leaves no dialog', async () => {
+    const visit = await newPage();
+    await open(visit.page, `${server.origin}/`);
+    const yes = await uncoveredPoint(visit.page, 'Да');
+    await visit.page.mouse.click(yes.x, yes.y);
+    const seen = await layout(visit.page);
+    assert.deepEqual(seen.controls['Выход'].local, { left: 176, top: 136, width: 75, height: 25 });
+    assert.deepEqual([seen.controls[VERDICT].local.left, seen.controls[VERDICT].local.top], [8, 40]);
+    assert.ok(seen.controls[VERDICT].textWidth <= 415, `verdict ${seen.controls[VERDICT].textWidth} px wide`);
+    for (const parked of [QUESTION, 'Да', 'Нет']) assert.equal(seen.controls[parked].local.top, 1000, parked);
+    assert.equal(seen.controls[CREDIT].local.top, 168);
+    await visit.page.mouse.move(0, 0);
+    await windowShot(visit.page, 'verdict');
+    const exit = await uncoveredPoint(visit.page, 'Выход');
+    await visit.page.mouse.click(exit.x, exit.y);
+    await assertEndedWithZero(visit.page);
+    assertClean(visit, server.origin);
+    await visit.context.close();
+  });
+
+  test('the keyboard: Tab and Shift+Tab walk Yes, No, Exit; Enter on Yes answers; Tab to No and Space ends with 0', async () => {
+    const visit = await newPage();
+    await open(visit.page, `${server.origin}/`);
+    const focused = async () => (await layout(visit.page)).focused;
+    const walk = [];
+    for (const key of ['Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab']) {
+      await visit.page.keyboard.press(key);
+      walk.push(await focused());
+    }
+    assert.deepEqual(walk, ['Нет', 'Выход', 'Да', 'Выход', 'Нет']);
+    await visit.page.keyboard.press('Space');
+    await assertEndedWithZero(visit.page);
+    assertClean(visit, server.origin);
+    await visit.context.close();
+
+    const again = await newPage();
+    await open(again.page, `${server.origin}/`);
+    await again.page.keyboard.press('Enter');
+    assert.equal((await layout(again.page)).controls['Выход'].local.top, 136);
+    assertClean(again, server.origin);
+    await again.context.close();
+  });
+});
+
+describe('a phone upright, touch only', () => {
+  // Finger-sized taps on the part of No nearest Yes: the browser would give
+  // such a tap, or the click after No has jumped, to Yes.
+  test('the whole window fits, scaled; 60 taps on No make it jump every time and never answer Yes', async () => {
+    const visit = await newPage({ viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+    await open(visit.page, `${server.origin}/`);
+    const seen = await layout(visit.page);
+    const w = seen.window;
+    assert.ok(w.left >= 0 && w.top >= 0 && w.left + w.width <= 360.5 && w.top + w.height <= 640.5, JSON.stringify(w));
+    assert.ok(Math.abs(w.width - 360) < 1, `window ${w.width} px wide`);
+    assert.ok(Math.abs(w.width / w.height - 426 / 191) < 0.01, 'scaled unevenly');
+    assert.deepEqual(seen.scroll, seen.viewport);
+    assert.deepEqual(seen.controls['Нет'].local, STORED['Нет']);
+    await visit.page.screenshot({ path: join(OUT, 'phone-page.png') });
+    await windowShot(visit.page, 'phone');
+    for (let i = 0; i < 60; i++) {
+      const before = (await layout(visit.page)).controls['Нет'].local;
+      const point = await uncoveredPoint(visit.page, 'Нет', 'Да');
+      await fingerTap(visit.page, point);
+      // A late click would come in the next frames.
+      await visit.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 30))));
+      const now = await layout(visit.page);
+      assert.ok(Math.abs(now.controls['Нет'].local.left - before.left) >= 75, `tap ${i} did not make No jump`);
+      assert.equal(now.controls[VERDICT].local.top, 1000, `tap ${i} on No answered Yes`);
+      assert.equal(now.exitCode, null, `tap ${i} on No ended the program`);
+    }
+    // Yes itself still answers to a tap.
+    const yes = await uncoveredPoint(visit.page, 'Да');
+    await fingerTap(visit.page, yes);
+    assert.equal((await layout(visit.page)).controls['Выход'].local.top, 136);
+    assertClean(visit, server.origin);
+    await visit.context.close();
+  });
+});
+
+describe('a browser with no narrow face and no Cyrillic font', () => {
+  test("the question still fits its 254-pixel box, drawn in the page's own face", async () => {
+    const fonts = latinOnlyFonts();
+    const plain = await launch({ env: { FONTCONFIG_FILE: fonts.config } });
+    try {
+      const context = await plain.newContext({ viewport: { width: 1280, height: 1024 } });
+      const page = await context.newPage();
+      const problems = await watch(page);
+      await open(page, `${server.origin}/`);
+      const seen = await layout(page);
+      const question = seen.controls[QUESTION];
+      assert.ok(question.textWidth <= 254, `question ${question.textWidth} px wide`);
+      assert.ok(question.textWidth > 200, `question only ${question.textWidth} px wide: not drawn in the narrow face`);
+      const face = await page.evaluate(() => document.fonts.check('64px "Arial Narrow"', 'Ты дурак?'));
+      assert.equal(face, true);
+      assert.deepEqual(problems, []);
+    } finally {
+      await plain.close();
+      rmSync(fonts.dir, { recursive: true, force: true });
+    }
+  });
+});
+
+describe('a start-up failure', { skip: !FAULTY && 'SURVEY_FAULTY not set' }, () => {
+  for (const [variant, expected] of [
+    ['malformed', /^TFORM1:\d+:\d+: /],
+    ['missing', /^Form resource TForm1 not found\./],
+  ]) {
+    test(`a ${variant} description: the message in the page, exit code 1, no window`, async () => {
+      const visit = await newPage();
+      const stderr = [];
+      visit.page.on('console', (m) => m.type() === 'error' && stderr.push(m.text()));
+      await visit.page.goto(`${faulty.origin}/${variant}/`);
+      await visit.page.waitForFunction(() => document.documentElement.hasAttribute('data-exit-code'));
+      const box = visit.page.getByRole('alertdialog');
+      const message = await box.locator('p').textContent();
+      assert.match(message, expected);
+      assert.deepEqual(stderr, [message]);
+      assert.deepEqual(await ended(visit.page), { exitCode: '1', dialogs: 0 });
+      await visit.context.close();
+    });
+  }
+});

@@ -1,0 +1,25 @@
+# Writes OUT: the captions of the objects in the window description
+# DESCRIPTION that ask for a face of their own (Font.Name), one a line: the
+# text the page's font subset must draw. An object's properties come before
+# its children, so each object is settled at the next 'object' or 'end'.
+file(STRINGS ${DESCRIPTION} lines ENCODING UTF-8)
+set(text "")
+set(caption "")
+set(named_face FALSE)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^ *(object|end)( |$)")
+    if(named_face)
+      string(APPEND text "${caption}\n")
+    endif()
+    set(caption "")
+    set(named_face FALSE)
+  elseif(line MATCHES "^ *Caption *= *'(.*)' *$")
+    string(REPLACE "''" "'" caption "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^ *Font\\.Name *=")
+    set(named_face TRUE)
+  endif()
+endforeach()
+if(text STREQUAL "")
+  message(FATAL_ERROR "${DESCRIPTION}: no caption in a face of its own")
+endif()
+file(WRITE ${OUT} "${text}")
