@@ -252,11 +252,18 @@ def locate_native_window(session, survey, monitors, attempts=3):
     compositor may still move a new window once it knows its size, and a
     probe the program saw late leads astray, so the place found is tried
     on No's corners, and sought again if they miss."""
+    missed = []
     for _ in range(attempts):
-        origin = _locate(session, survey, monitors)
+        try:
+            origin = _locate(session, survey, monitors)
+        except AssertionError as error:  # a sweep the program saw too late
+            missed.append(str(error))
+            continue
         if _corner_hits(session, survey, origin):
             return origin
-    raise AssertionError(f"the pointer could not find the window in {attempts} attempts")
+        missed.append(f"the corners of No missed with the window at {origin}")
+    raise AssertionError(f"the pointer could not find the window in {attempts} attempts: "
+                         + "; ".join(missed))
 
 
 def _locate(session, survey, monitors):
