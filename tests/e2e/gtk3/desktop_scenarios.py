@@ -10,6 +10,13 @@ from scenarios import (QUESTION_VIEW, VERDICT_VIEW, WINDOW_HEIGHT, WINDOW_WIDTH,
                        check_ends_cleanly, click_control, park_pointer, wait_for_view)
 
 STILL_POINTER_STARTS = 20
+# What GLib and GTK print when something is called wrongly.
+COMPLAINTS = ("CRITICAL", "WARNING", "Gtk-", "Gdk-", "GLib-")
+
+
+def check_no_complaints(survey):
+    said = [line for line in survey.log().splitlines() if any(c in line for c in COMPLAINTS)]
+    check(not said, "complaints on standard error:\n" + "\n".join(said))
 
 
 def _root_and_parent(session, xid):
@@ -22,7 +29,8 @@ def _root_and_parent(session, xid):
 
 def no_frame(session):
     """The window manager draws no frame around the window: no border, no
-    title bar, and the window stays where it centred itself."""
+    title bar, the window stays where it centred itself, and nothing
+    complains on standard error."""
     park_pointer(session)
     survey = session.start()
     xid = session.desktop.window_of(survey.process.pid)
@@ -44,6 +52,7 @@ def no_frame(session):
           f"the window is not centred: {window}")
     session.desktop.request_close(xid)
     check_ends_cleanly(survey)
+    check_no_complaints(survey)
 
 
 def _other_window(session):

@@ -10,6 +10,7 @@ pointer is on it.
 
 import scenarios
 from desktop import Desktop, Timeout, wait_for
+from desktop_scenarios import check_no_complaints
 from remote_input import RemoteInput
 from run_e2e import Session
 from scenarios import (QUESTION_VIEW, VERDICT_VIEW, WINDOW_HEIGHT, WINDOW_WIDTH, check,
@@ -17,8 +18,6 @@ from scenarios import (QUESTION_VIEW, VERDICT_VIEW, WINDOW_HEIGHT, WINDOW_WIDTH,
 from survey_app import Rect
 
 NATIVE_ENTRIES = 10
-# What GLib and GTK print when something is called wrongly.
-COMPLAINTS = ("CRITICAL", "WARNING", "Gtk-", "Gdk-", "GLib-")
 
 
 class RemoteDesktop(Desktop):
@@ -141,7 +140,7 @@ def _xwayland(scenario):
 
 def xwayland_centred(context):
     """Through Xwayland the window is centred on the primary monitor and
-    lies wholly on it, never across a seam."""
+    lies wholly on it, never across a seam, and nothing complains."""
     session = context.session()
     scenarios.park_pointer(session)
     survey = session.start()
@@ -153,6 +152,7 @@ def xwayland_centred(context):
                 f"window on the primary monitor {primary}")
     session.desktop.request_close(session.desktop.window_of(survey.process.pid))
     check_ends_cleanly(survey)
+    check_no_complaints(survey)
 
 
 def _jump(survey, before, timeout):
@@ -291,10 +291,6 @@ def _clear_of_yes(survey):
                                  yes.height + 2 * margin)])
 
 
-def _complaints(survey):
-    return [line for line in survey.log().splitlines() if any(c in line for c in COMPLAINTS)]
-
-
 def _start_native(session, context):
     return session.start(env={"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": context.wayland_socket,
                               "DISPLAY": ""})
@@ -310,8 +306,7 @@ def seatless(context):
     for name, rect in QUESTION_VIEW.items():
         check_equal(survey.rect(name), rect, name)
     check(survey.running(), "the program ended")
-    complaints = _complaints(survey)
-    check(not complaints, "complaints on standard error:\n" + "\n".join(complaints))
+    check_no_complaints(survey)
 
 
 def native(context):
@@ -349,8 +344,7 @@ def native(context):
              timeout=5)
     scenarios.click_control(session, survey, "Button3")
     check_ends_cleanly(survey)
-    complaints = _complaints(survey)
-    check(not complaints, "complaints on standard error:\n" + "\n".join(complaints))
+    check_no_complaints(survey)
 
 
 def native_keyboard(context):
@@ -363,8 +357,7 @@ def native_keyboard(context):
     wait_for(lambda: survey.focused() == "Button2", "No to have the focus after Tab", timeout=5)
     session.desktop.keys("space")
     check_ends_cleanly(survey)
-    complaints = _complaints(survey)
-    check(not complaints, "complaints on standard error:\n" + "\n".join(complaints))
+    check_no_complaints(survey)
 
 
 SCENARIOS = {
