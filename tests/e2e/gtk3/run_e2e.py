@@ -58,6 +58,9 @@ class Session:
         from desktop import Desktop
         self.executable = survey
         self.window_manager = window_manager
+        # Whether the X screen shows what a person sees (not so where a
+        # compositor draws X windows itself, as Xwayland's do).
+        self.screen_readable = True
         self.desktop = Desktop(display, x_pointer)
         self.screen = (1280, 1024)
         self.out = out
@@ -77,14 +80,28 @@ class Session:
 
     def _wait_until_placed(self, survey):
         """A window manager maps the window once it has placed it; until
-        then GTK knows only where it asked to be."""
+        then GTK knows only where it asked to be. What a person sees comes
+        later still."""
         from desktop import wait_for
         xid = self.desktop.window_of(survey.process.pid)
 
         def placed():
+            # X counts device pixels, the accessibility tree GTK's own,
+            # which GDK_SCALE makes larger.
             window = survey.window()
-            return self.desktop.geometry(xid)[:2] == (window.left, window.top)
+            left, top, width, _ = self.desktop.geometry(xid)
+            scale = round(width / window.width) if window.width else 1
+            return (left, top) == (window.left * scale, window.top * scale)
         wait_for(placed, "the window manager to place the window", timeout=5)
+        if not self.screen_readable:
+            return
+
+        # A compositing window manager shows the window black until it has
+        # painted it; the theme's background is light.
+        def painted():
+            left, top, width, height = self.desktop.geometry(xid)
+            return self.desktop.screenshot((left, top, width, height)).convert("L").getextrema()[1] > 200
+        wait_for(painted, "the window manager to paint the window", timeout=5)
 
     def close(self):
         for survey in self.runs:

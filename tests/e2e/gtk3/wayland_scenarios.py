@@ -74,6 +74,7 @@ class Context:
         session = Session(self.survey, self.display, "e2e-out", False,
                           window_manager=None if native else "mutter")
         session.desktop = RemoteDesktop(self.display, self.remote)
+        session.screen_readable = False
         # What the bare-server scenarios centre on; they run only where the
         # primary monitor is at the left.
         session.screen = (self.primary.width, self.primary.height)
