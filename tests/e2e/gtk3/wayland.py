@@ -37,7 +37,7 @@ def parse_arguments():
     parser.add_argument("--primary", type=int, default=0,
                         help="which monitor is the primary one, counted from 0 at the left")
     parser.add_argument("--scenario", action="append", help="scenario to run (repeatable)")
-    parser.add_argument("--timeout", type=float, default=100, help="seconds for the whole run")
+    parser.add_argument("--timeout", type=float, default=110, help="seconds for the whole run")
     parser.add_argument("--out", default="e2e-out", help="where the outcome and mutter's log go")
     parser.add_argument("--stage", choices=("namespace", "inside", "weston-client"),
                         help=argparse.SUPPRESS)

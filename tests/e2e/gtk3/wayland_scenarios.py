@@ -8,6 +8,8 @@ accessibility tree tells only places inside it (the window itself is at
 pointer is on it.
 """
 
+import time
+
 import scenarios
 from desktop import Desktop, Timeout, wait_for
 from desktop_scenarios import check_no_complaints
@@ -169,16 +171,19 @@ def _sweep(session, survey, monitors):
     """Sweeps the pointer over every place No can have while the window is
     wholly on one of the monitors, in steps smaller than No, and returns
     the point that made it jump."""
+    started = time.monotonic()
     no = survey.rect("Button2")
+    # Long enough for the program to have moved No and told so, several of
+    # its answers long on a busy machine.
+    pause = max(0.1, 5 * (time.monotonic() - started))
     for monitor in monitors:
         for y in range(monitor.top + no.top, monitor.bottom - WINDOW_HEIGHT + no.bottom,
                        no.height - 3):
             for x in range(monitor.left + no.left, monitor.right - WINDOW_WIDTH + no.right,
                            no.width - 5):
                 session.desktop.move(x, y)
-                # The pointer must still be there when the program looks,
-                # also on a busy machine.
-                if _jump(survey, no, 0.1):
+                # The pointer must still be there when the program looks.
+                if _jump(survey, no, pause):
                     return x, y
     raise AssertionError(f"No did not jump anywhere on the monitors {monitors}")
 
