@@ -123,13 +123,13 @@ def make_primary(index):
                             "org.gnome.Mutter.DisplayConfig")
     serial, monitors, logical, _ = config.GetCurrentState()
     # The mode in use of each monitor, by connector.
-    modes = {spec[0]: next(mode[0] for mode in modes if mode[6].get("is-current"))
-             for spec, modes, _ in monitors}
+    modes = {ident[0]: next(mode[0] for mode in modes if mode[6].get("is-current"))
+             for ident, modes, _ in monitors}
     ordered = sorted(logical, key=lambda entry: entry[0])
     layout = [(dbus.Int32(x), dbus.Int32(y), dbus.Double(scale), dbus.UInt32(transform),
-               i == index, [(spec[0], modes[spec[0]], dbus.Dictionary({}, signature="sv"))
-                            for spec in specs])
-              for i, (x, y, scale, transform, _, specs, _) in enumerate(ordered)]
+               i == index, [(ident[0], modes[ident[0]], dbus.Dictionary({}, signature="sv"))
+                            for ident in idents])
+              for i, (x, y, scale, transform, _, idents, _) in enumerate(ordered)]
     config.ApplyMonitorsConfig(serial, dbus.UInt32(1), layout,
                                dbus.Dictionary({}, signature="sv"))
 
