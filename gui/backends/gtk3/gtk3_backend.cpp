@@ -13,6 +13,7 @@
 #include <string>
 
 #include "gui/backends/gtk3/gtk3_icon.h"
+#include "gui/backends/gtk3/gtk3_seatless.h"
 #include "gui/backends/gtk3/gtk3_window.h"
 #include "gui/error.h"
 #include "gui/platform.h"
@@ -67,6 +68,7 @@ void Gtk3Backend::Initialize() {
   // place itself, which centring needs.
   gdk_set_allowed_backends("x11,*");
   g_set_prgname(program_invocation_short_name);
+  QuietSeatlessKeymap();
   if (!gtk_init_check(nullptr, nullptr)) {
     const std::string name = DisplayName();
     throw Error(name.empty() ? "Cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set."

@@ -2,10 +2,13 @@
 """End-to-end tests of the GTK3 survey on a private X display.
 
     run_e2e.py --survey PATH [--scenario NAME]... [--out DIR] [--update-references]
+               [--window-manager openbox|xfwm4|mutter]
 
 Each run starts its own Xvfb and its own D-Bus session (which brings up the
 accessibility bus), runs the scenarios in it and ends everything it started.
-Without --scenario every scenario runs; --list names them.
+Without --scenario every scenario runs; --list names them. With
+--window-manager they run under that window manager instead of on the bare
+server.
 """
 
 import argparse
@@ -32,6 +35,7 @@ def parse_arguments():
     parser.add_argument("--update-references", action="store_true",
                         help="write the reference screenshots instead of comparing")
     parser.add_argument("--list", action="store_true", help="name the scenarios and stop")
+    parser.add_argument("--window-manager", help="run under this window manager")
     parser.add_argument("--inner-display", help=argparse.SUPPRESS)
     return parser.parse_args()
 
@@ -50,9 +54,13 @@ class Session:
     """What a scenario gets: the display, where to put images, and a way to
     start the program (every run it starts is ended afterwards)."""
 
-    def __init__(self, survey, display, out, update, x_pointer=None):
+    def __init__(self, survey, display, out, update, x_pointer=None, window_manager=None):
         from desktop import Desktop
         self.executable = survey
+        self.window_manager = window_manager
+        # Whether the X screen shows what a person sees (not so where a
+        # compositor draws X windows itself, as Xwayland's do).
+        self.screen_readable = True
         self.desktop = Desktop(display, x_pointer)
         self.screen = (1280, 1024)
         self.out = out
@@ -66,7 +74,34 @@ class Session:
         workdir.mkdir(mode=0o700)
         survey = Survey(self.executable, self.desktop.display, workdir, narrow_face, env)
         self.runs.append(survey)
+        if self.window_manager:
+            self._wait_until_placed(survey)
         return survey
+
+    def _wait_until_placed(self, survey):
+        """A window manager maps the window once it has placed it; until
+        then GTK knows only where it asked to be. What a person sees comes
+        later still."""
+        from desktop import wait_for
+        xid = self.desktop.window_of(survey.process.pid)
+
+        def placed():
+            # X counts device pixels, the accessibility tree GTK's own,
+            # which GDK_SCALE makes larger.
+            window = survey.window()
+            left, top, width, _ = self.desktop.geometry(xid)
+            scale = round(width / window.width) if window.width else 1
+            return (left, top) == (window.left * scale, window.top * scale)
+        wait_for(placed, "the window manager to place the window", timeout=5)
+        if not self.screen_readable:
+            return
+
+        # A compositing window manager shows the window black until it has
+        # painted it; the theme's background is light.
+        def painted():
+            left, top, width, height = self.desktop.geometry(xid)
+            return self.desktop.screenshot((left, top, width, height)).convert("L").getextrema()[1] > 200
+        wait_for(painted, "the window manager to paint the window", timeout=5)
 
     def close(self):
         for survey in self.runs:
@@ -76,21 +111,39 @@ class Session:
 
 def all_scenarios():
     """The scenarios by name, and those only run when named."""
+    import desktop_scenarios
+    import fault_scenarios
     import scaled
     from scenarios import EXTRA, SCENARIOS
-    return {**SCENARIOS, **scaled.SCENARIOS}, EXTRA
+    return {**SCENARIOS, **scaled.SCENARIOS, **desktop_scenarios.SCENARIOS,
+            **fault_scenarios.SCENARIOS}, EXTRA
 
 
 def run_inside(args):
     """In the D-Bus session, on the display: runs the scenarios."""
     SCENARIOS, EXTRA = all_scenarios()
     names = args.scenario or list(SCENARIOS)
+    window_manager = None
+    if args.window_manager:
+        from window_manager import WindowManager
+        started = time.monotonic()
+        window_manager = WindowManager(args.window_manager, args.inner_display)
+        print(f"{args.window_manager} manages {args.inner_display} "
+              f"({time.monotonic() - started:.2f} s)")
+    try:
+        return run_scenarios(args, names, SCENARIOS, EXTRA, window_manager)
+    finally:
+        if window_manager:
+            window_manager.stop()
+
+
+def run_scenarios(args, names, SCENARIOS, EXTRA, window_manager):
     passed = failed = 0
     for name in names:
         scenario = SCENARIOS.get(name) or EXTRA[name]
         out = Path(args.out) if len(names) == 1 else Path(args.out, name)
         session = Session(args.survey, args.inner_display, out, args.update_references,
-                          args.x_pointer)
+                          args.x_pointer, window_manager)
         started = time.monotonic()
         try:
             scenario(session)
@@ -129,6 +182,8 @@ def run_outside(args):
         command += ["--x-pointer", str(Path(args.x_pointer).resolve())]
     for name in args.scenario or []:
         command += ["--scenario", name]
+    if args.window_manager:
+        command += ["--window-manager", args.window_manager]
     if args.update_references:
         command.append("--update-references")
     # The accessibility bus puts its socket under XDG_RUNTIME_DIR: a private
@@ -149,6 +204,9 @@ def main():
         return 0
     if not args.survey:
         sys.exit("--survey PATH is required")
+    from window_manager import COMMANDS
+    if args.window_manager and args.window_manager not in COMMANDS:
+        sys.exit(f"unknown window manager {args.window_manager}; known: {', '.join(COMMANDS)}")
     if args.scenario:
         SCENARIOS, EXTRA = all_scenarios()
         unknown = [n for n in args.scenario if n not in SCENARIOS and n not in EXTRA]

@@ -1,0 +1,87 @@
+"""What the program says when the desktop fails it: the X server goes away,
+or no installed face has the captions' letters.
+"""
+
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+from desktop import Desktop, Xvfb, end_process
+from scenarios import (WINDOW_HEIGHT, WINDOW_WIDTH, check, check_equal, check_ends_cleanly,
+                       park_pointer)
+from survey_app import HERE, TEXTS, pinned_environment
+
+
+def _dejavu_sans():
+    return subprocess.run(["fc-match", "-f", "%{file}", "DejaVu Sans:style=Book"],
+                          capture_output=True, text=True, check=True).stdout
+
+
+def display_lost(session):
+    """The test's own X server is ended under the running program: it ends
+    with code 1 and says which display it lost."""
+    xvfb = Xvfb()
+    try:
+        with tempfile.TemporaryDirectory(prefix="survey-lost-") as workdir:
+            env = pinned_environment(xvfb.display, workdir)
+            with open(Path(workdir, "survey.stderr"), "w+") as log:
+                process = subprocess.Popen([session.executable], env=env, stdout=log, stderr=log)
+                try:
+                    Desktop(xvfb.display).window_of(process.pid)
+                    time.sleep(0.2)
+                    xvfb.stop()
+                    code = process.wait(10)
+                finally:
+                    end_process(process)
+                log.seek(0)
+                said = log.read().strip().splitlines()
+    finally:
+        xvfb.stop()
+    name = Path(session.executable).name
+    check_equal(code, 1, "exit code after the display went away")
+    check_equal(said, [f'{name}: lost the connection to the display "{xvfb.display}".'],
+                "what the program said")
+
+
+def _latin_only_fonts(workdir):
+    """A font set whose only face is DejaVu Sans cut down to printable ASCII."""
+    fonts = Path(workdir, "latin-only")
+    fonts.mkdir()
+    subprocess.run(["pyftsubset", _dejavu_sans(), "--unicodes=U+0020-007E",
+                    f"--output-file={fonts / 'DejaVuSans-Latin.ttf'}"], check=True,
+                   capture_output=True)
+    cache = Path(workdir, "cache")
+    cache.mkdir()
+    conf = (HERE / "env" / "fonts.conf").read_text()
+    conf = conf.replace("@FONT_DIRS@", f"<dir>{fonts}</dir>").replace("@CACHE_DIR@", str(cache))
+    # No system cache either: it would bring back the faces it lists.
+    conf = conf.replace("<cachedir>/var/cache/fontconfig</cachedir>", "")
+    path = Path(workdir, "latin-only.conf")
+    path.write_text(conf)
+    return path
+
+
+def latin_only_fonts(session):
+    """No face covers Cyrillic: one line on standard error names what is
+    missing and the package to install, and the window shows all the same."""
+    with tempfile.TemporaryDirectory(prefix="survey-fonts-") as workdir:
+        conf = _latin_only_fonts(workdir)
+        listed = subprocess.run(["fc-list", ":lang=ru"], env={"FONTCONFIG_FILE": str(conf)},
+                                capture_output=True, text=True, check=True).stdout
+        check(not listed.strip(), f"the Latin-only font set covers Russian: {listed}")
+        park_pointer(session)
+        survey = session.start(env={"FONTCONFIG_FILE": str(conf)})
+        window = survey.window()
+        check_equal((window.width, window.height), (WINDOW_WIDTH, WINDOW_HEIGHT), "window size")
+        check(session.desktop.window_of(survey.process.pid), "no visible window")
+        said = survey.log().splitlines()
+        check_equal(len(said), 1, f"lines on standard error ({said})")
+        line = said[0]
+        for words in ("Cyrillic", TEXTS["Label1"], "fonts-liberation", "fonts-dejavu-core"):
+            check(words in line, f"the warning does not name {words!r}: {line}")
+        session.desktop.request_close(session.desktop.window_of(survey.process.pid))
+        check_ends_cleanly(survey)
+
+
+SCENARIOS = {f.__name__: f for f in (display_lost, latin_only_fonts)}

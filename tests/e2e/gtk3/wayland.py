@@ -1,0 +1,185 @@
+#!/usr/bin/python3
+"""The GTK3 survey under GNOME's compositor, headless: through Xwayland and
+as a native Wayland client; or natively under weston's headless compositor,
+whose display has no seat at all.
+
+    wayland.py --survey PATH [--compositor mutter|weston] [--monitors WxH[,WxH...]]
+               [--scenario NAME]... [--out DIR]
+
+The compositor runs inside a private mount and network namespace with a
+private /tmp (so its display sockets can meet no other display), in a D-Bus
+session of its own. mutter runs with Wayland and its X server on virtual
+monitors, and input goes through its RemoteDesktop interface; what a person
+sees is read through the accessibility tree.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+import traceback
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+WAYLAND_NAME = "survey-wayland"
+RUNTIME = "/tmp/runtime"
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--survey", required=True, help="the survey executable (GTK build)")
+    parser.add_argument("--compositor", choices=("mutter", "weston"), default="mutter")
+    parser.add_argument("--monitors", default="1280x800",
+                        help="virtual monitors, left to right; the first is the primary")
+    parser.add_argument("--primary", type=int, default=0,
+                        help="which monitor is the primary one, counted from 0 at the left")
+    parser.add_argument("--scenario", action="append", help="scenario to run (repeatable)")
+    parser.add_argument("--timeout", type=float, default=110, help="seconds for the whole run")
+    parser.add_argument("--out", default="e2e-out", help="where the outcome and mutter's log go")
+    parser.add_argument("--stage", choices=("namespace", "inside", "weston-client"),
+                        help=argparse.SUPPRESS)
+    return parser.parse_args()
+
+
+def monitors(text):
+    return [tuple(int(v) for v in size.split("x")) for size in text.split(",")]
+
+
+def inner_arguments(args, stage):
+    argv = [sys.executable, str(Path(__file__).resolve()), "--survey", args.survey,
+            "--compositor", args.compositor, "--monitors", args.monitors,
+            "--primary", str(args.primary), "--stage", stage,
+            "--out", args.out]
+    for name in args.scenario or []:
+        argv += ["--scenario", name]
+    return argv
+
+
+def run_outside(args):
+    """Starts the namespace; everything in it ends with it."""
+    # Outside /tmp, which the namespace hides.
+    out = Path(args.out)
+    out.mkdir(parents=True, exist_ok=True)
+    results = out / "results"
+    results.unlink(missing_ok=True)
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                        "AT_SPI_BUS_ADDRESS", "XDG_RUNTIME_DIR")}
+    # A pid namespace too: when its first process ends, so does all in it.
+    process = subprocess.Popen(["unshare", "--mount", "--net", "--pid", "--fork", "--mount-proc",
+                                "--kill-child", *inner_arguments(args, "namespace")],
+                               env=env, start_new_session=True)
+    try:
+        process.wait(args.timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, 9)
+        process.wait()
+        print(f"FAIL: did not finish within {args.timeout:.0f} s")
+        return 1
+    # The compositor's exit code does not carry the scenarios' outcome.
+    outcome = results.read_text() if results.exists() else ""
+    if outcome.strip() != "0 failed":
+        print(f"FAIL: {outcome.strip() or 'the scenarios did not run to the end'}; "
+              f"the compositor's log: {out / (args.compositor + '.log')}")
+        return 1
+    return 0
+
+
+def run_namespace(args):
+    """In the private namespace: a private /tmp, then the compositor in a
+    D-Bus session, which runs this script once more as its client."""
+    subprocess.run(["mount", "-t", "tmpfs", "tmpfs", "/tmp"], check=True)
+    os.mkdir("/tmp/.X11-unix", 0o1777)
+    os.chmod("/tmp/.X11-unix", 0o1777)
+    os.mkdir(RUNTIME, 0o700)
+    env = dict(os.environ, XDG_RUNTIME_DIR=RUNTIME, HOME=RUNTIME, GSETTINGS_BACKEND="memory")
+    if args.compositor == "mutter":
+        # mutter runs its client and quits when it ends.
+        command = ["mutter", "--headless", "--wayland", "--sm-disable",
+                   f"--wayland-display={WAYLAND_NAME}"]
+        for width, height in monitors(args.monitors):
+            command.append(f"--virtual-monitor={width}x{height}")
+        command += ["--", *inner_arguments(args, "inside")]
+    else:
+        command = inner_arguments(args, "weston-client")
+    started = time.monotonic()
+    code = subprocess.run(["dbus-run-session", "--", *command], env=env, check=False,
+                          stderr=open(Path(args.out, f"{args.compositor}.log"), "w")).returncode
+    print(f"{args.compositor} ran {time.monotonic() - started:.2f} s and ended with code {code}")
+    return 0
+
+
+def run_weston_client(args):
+    """In the D-Bus session: weston, headless, and the scenarios as its
+    client; weston is ended by its pid."""
+    from desktop import end_process, wait_for
+    weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={WAYLAND_NAME}",
+                               "--idle-time=0", "--no-config"], stdout=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: Path(RUNTIME, WAYLAND_NAME).exists() or weston.poll() is not None,
+                 "weston's socket", timeout=10)
+        return run_inside(args)
+    finally:
+        end_process(weston)
+
+
+def run_inside(args):
+    """The compositor's client: runs the scenarios and writes how many failed."""
+    import wayland_scenarios
+    known = wayland_scenarios.COMPOSITOR_SCENARIOS[args.compositor]
+    names = args.scenario or list(known)
+    failed = 0
+    if args.primary:
+        wayland_scenarios.make_primary(args.primary)
+    context = wayland_scenarios.Context(args.survey, monitors(args.monitors),
+                                        os.environ.get("DISPLAY"),
+                                        str(Path(RUNTIME, WAYLAND_NAME)),
+                                        remote_input=args.compositor == "mutter",
+                                        primary=args.primary)
+    try:
+        for name in names:
+            started = time.monotonic()
+            try:
+                known[name](context)
+            except Exception as error:  # every failure is reported the same way
+                failed += 1
+                print(f"FAIL {name} ({time.monotonic() - started:.2f} s): {error}")
+                if not isinstance(error, AssertionError):
+                    traceback.print_exc()
+                if context.logs():
+                    print(f"  survey's output:\n{context.logs()}")
+            else:
+                print(f"PASS {name} ({time.monotonic() - started:.2f} s)")
+            finally:
+                context.end_runs()
+    finally:
+        context.close()
+    Path(args.out, "results").write_text(f"{failed} failed")
+    return 0
+
+
+def main():
+    args = parse_arguments()
+    args.survey = str(Path(args.survey).resolve())
+    args.out = str(Path(args.out).resolve())
+    if Path("/tmp") in Path(args.out).parents or args.out == "/tmp":
+        sys.exit(f"--out {args.out}: the run hides /tmp behind a private one; choose another place")
+    if args.stage == "namespace":
+        return run_namespace(args)
+    if args.stage == "inside":
+        return run_inside(args)
+    if args.stage == "weston-client":
+        return run_weston_client(args)
+    import wayland_scenarios
+    known = wayland_scenarios.COMPOSITOR_SCENARIOS[args.compositor]
+    unknown = [n for n in args.scenario or [] if n not in known]
+    if unknown:
+        sys.exit(f"unknown scenario {', '.join(unknown)}; known: {', '.join(known)}")
+    return run_outside(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
