@@ -181,6 +181,14 @@ def evade(session):
     park_pointer(session)
     survey = session.start()
     for entry in range(1, ENTRIES + 1):
+        if survey.rect("Button2") == survey.rect("Button1"):
+            # No landed exactly under Yes (about one jump in 58,000): no
+            # pointer can reach it there, so the run goes on in a new start.
+            print(f"  entry {entry}: No lies exactly under Yes; starting the survey again")
+            session.desktop.request_close(session.desktop.window_of(survey.process.pid))
+            check_ends_cleanly(survey)
+            park_pointer(session)
+            survey = session.start()
         first = ticks()
         before, after = enter_no(session, survey, f"entry {entry}")
         check_jump(before, after, entry)
