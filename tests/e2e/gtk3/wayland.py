@@ -88,10 +88,29 @@ def run_outside(args):
     return 0
 
 
+def paths_in_tmp(args):
+    """The first folders below /tmp that hold this script, the program or
+    the output."""
+    tops = set()
+    for path in (HERE, Path(args.survey), Path(args.out)):
+        parts = Path(path).resolve().parts
+        if len(parts) > 2 and parts[1] == "tmp":
+            tops.add(parts[2])
+    return tops
+
+
 def run_namespace(args):
     """In the private namespace: a private /tmp, then the compositor in a
     D-Bus session, which runs this script once more as its client."""
+    # The host's /tmp stays reachable through an open directory, so what
+    # this run needs from it (a checkout or build there) comes back in.
+    host_tmp = os.open("/tmp", os.O_RDONLY | os.O_DIRECTORY)
     subprocess.run(["mount", "-t", "tmpfs", "tmpfs", "/tmp"], check=True)
+    for top in sorted(paths_in_tmp(args)):
+        Path("/tmp", top).mkdir()
+        subprocess.run(["mount", "--bind", "--no-canonicalize", f"/proc/self/fd/{host_tmp}/{top}",
+                        f"/tmp/{top}"], check=True, pass_fds=(host_tmp,))
+    os.close(host_tmp)
     os.mkdir("/tmp/.X11-unix", 0o1777)
     os.chmod("/tmp/.X11-unix", 0o1777)
     os.mkdir(RUNTIME, 0o700)
@@ -106,8 +125,22 @@ def run_namespace(args):
     else:
         command = inner_arguments(args, "weston-client")
     started = time.monotonic()
-    code = subprocess.run(["dbus-run-session", "--", *command], env=env, check=False,
-                          stderr=open(Path(args.out, f"{args.compositor}.log"), "w")).returncode
+    results = Path(args.out, "results")
+    with open(Path(args.out, f"{args.compositor}.log"), "w") as log:
+        session = subprocess.Popen(["dbus-run-session", "--", *command], env=env, stderr=log)
+        # A compositor that hangs on its way out, as mutter sometimes does on
+        # a busy machine, must not hold the run once the scenarios are done:
+        # ending here ends everything in the namespace.
+        done_at = None
+        while session.poll() is None:
+            if done_at is None and results.exists():
+                done_at = time.monotonic()
+            if done_at is not None and time.monotonic() - done_at > 10:
+                print(f"{args.compositor} did not end 10 s after the scenarios; ending it")
+                session.kill()
+                break
+            time.sleep(0.1)
+        code = session.wait()
     print(f"{args.compositor} ran {time.monotonic() - started:.2f} s and ended with code {code}")
     return 0
 
@@ -165,8 +198,8 @@ def main():
     args = parse_arguments()
     args.survey = str(Path(args.survey).resolve())
     args.out = str(Path(args.out).resolve())
-    if Path("/tmp") in Path(args.out).parents or args.out == "/tmp":
-        sys.exit(f"--out {args.out}: the run hides /tmp behind a private one; choose another place")
+    if args.out == "/tmp":
+        sys.exit("--out /tmp: the run hides /tmp behind a private one; choose a folder in it or elsewhere")
     if args.stage == "namespace":
         return run_namespace(args)
     if args.stage == "inside":
