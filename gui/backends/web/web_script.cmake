@@ -1,6 +1,7 @@
 # Writes OUT: the script JS with the WebAssembly WASM in front of it,
 # gzip-compressed and base64-encoded as the variable surveyWasm that
-# web_pre.js unpacks. COMPRESS is the gzip compressor's command line.
+# web_pre.js unpacks, the whole minified. COMPRESS is the gzip compressor's
+# command line, MINIFY the minifier's (reading a file, writing standard output).
 execute_process(COMMAND ${COMPRESS} ${WASM} OUTPUT_FILE ${OUT}.gz RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${WASM}: cannot compress it")
@@ -12,4 +13,9 @@ endif()
 file(REMOVE ${OUT}.gz)
 file(READ ${JS} script)
 file(WRITE ${OUT}.tmp "var surveyWasm=\"${packed}\";\n${script}")
-file(RENAME ${OUT}.tmp ${OUT})
+execute_process(COMMAND ${MINIFY} ${OUT}.tmp OUTPUT_FILE ${OUT}.min RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${JS}: cannot minify it")
+endif()
+file(REMOVE ${OUT}.tmp)
+file(RENAME ${OUT}.min ${OUT})
