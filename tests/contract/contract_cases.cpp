@@ -87,8 +87,8 @@ std::span<const gui::EnumName> NamesOf(std::string_view property) {
 std::span<const ControlDef> Controls() { return kControls; }
 
 const ControlDef& Control(const char* name) {
-  const auto* it =
-      std::ranges::find_if(kControls, [&](const ControlDef& c) { return std::string_view(c.name) == name; });
+  const auto* it = std::find_if(kControls.begin(), kControls.end(),
+                                [&](const ControlDef& c) { return std::string_view(c.name) == name; });
   if (it == kControls.end()) {
     throw std::out_of_range("no contract control " + std::string(name));
   }

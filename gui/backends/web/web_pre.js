@@ -1,33 +1,51 @@
 // Runs before the program starts. The program's WebAssembly travels inside
-// this script, compressed (surveyWasm, put in front of it at build time), so
-// the page needs no second request and also works opened as a file. The
-// start waits for the page's own fonts, so that text is measured in the
-// face it is drawn with; the end of the program shows in the page.
-Module['instantiateWasm'] = function(imports, receive) {
-  var packed = atob(surveyWasm);
-  var bytes = new Uint8Array(packed.length);
-  for (var i = 0; i < packed.length; ++i) {
-    bytes[i] = packed.charCodeAt(i);
+// this script, gzip-compressed and base64-encoded (surveyWasm, put in front
+// of it at build time with its unpacker), so the page needs no second
+// request and also works opened as a file. It is unpacked and compiled at once, on the main
+// thread, so that the controls can exist before the page's first paint;
+// the start waits only for the page's own fonts, so that text is measured
+// in the face it is drawn with; the end of the program shows in the page.
+
+// The page's faces start loading before the WebAssembly is unpacked: they
+// become ready in the browser's next task, and the program waits for them.
+var surveyFonts = [];
+if (document.fonts) {
+  document.fonts.forEach(function(face) {
+    surveyFonts.push(face.load().catch(function() {}));
+  });
+}
+
+function surveyBytes(base64) {
+  return Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) : Uint8Array.from(atob(base64), function(c) {
+    return c.charCodeAt(0);
+  });
+}
+
+// The WebAssembly is unpacked at once by a small module of its own (the
+// browser's DecompressionStream only answers in a later task).
+function surveyUnpack(packed) {
+  var unpacker = new WebAssembly.Instance(new WebAssembly.Module(surveyBytes(surveyInflate))).exports;
+  var memory = unpacker.memory.buffer;
+  new Uint8Array(memory, unpacker.survey_inflate_input(), packed.length).set(packed);
+  var size = unpacker.survey_inflate(packed.length);
+  if (size < 0) {
+    throw new Error('survey.js: the WebAssembly inside it is damaged');
   }
-  // Compiled while it is unpacked.
-  var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-  WebAssembly.instantiateStreaming(new Response(stream, {headers: {'Content-Type': 'application/wasm'}}), imports)
-      .then(function(result) {
-        receive(result.instance, result.module);
-      });
-  return {};
-};
+  return new Uint8Array(memory, unpacker.survey_inflate_output(), size).slice();
+}
+
+Module['wasmBinary'] = surveyUnpack(surveyBytes(surveyWasm));
 
 Module['preRun'] = [function() {
-  if (!document.fonts) {
+  var waiting = false;
+  document.fonts && document.fonts.forEach(function(face) {
+    waiting = waiting || face.status === 'loading';
+  });
+  if (!waiting) {
     return;
   }
   addRunDependency('fonts');
-  var loads = [];
-  document.fonts.forEach(function(face) {
-    loads.push(face.load().catch(function() {}));
-  });
-  Promise.all(loads).then(function() {
+  Promise.all(surveyFonts).then(function() {
     removeRunDependency('fonts');
   });
 }];

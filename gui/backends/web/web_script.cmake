@@ -1,6 +1,8 @@
 # Writes OUT: the script JS with the WebAssembly WASM in front of it,
 # gzip-compressed and base64-encoded as the variable surveyWasm that
-# web_pre.js unpacks. COMPRESS is the gzip compressor's command line.
+# web_pre.js unpacks with the module INFLATE (base64 in surveyInflate), the
+# whole minified. COMPRESS is the gzip compressor's
+# command line, MINIFY the minifier's (reading a file, writing standard output).
 execute_process(COMMAND ${COMPRESS} ${WASM} OUTPUT_FILE ${OUT}.gz RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${WASM}: cannot compress it")
@@ -10,6 +12,15 @@ if(failed)
   message(FATAL_ERROR "${OUT}.gz: cannot encode it")
 endif()
 file(REMOVE ${OUT}.gz)
+execute_process(COMMAND ${BASE64} -w0 ${INFLATE} OUTPUT_VARIABLE inflate RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${INFLATE}: cannot encode it")
+endif()
 file(READ ${JS} script)
-file(WRITE ${OUT}.tmp "var surveyWasm=\"${packed}\";\n${script}")
-file(RENAME ${OUT}.tmp ${OUT})
+file(WRITE ${OUT}.tmp "var surveyWasm=\"${packed}\",surveyInflate=\"${inflate}\";\n${script}")
+execute_process(COMMAND ${MINIFY} ${OUT}.tmp OUTPUT_FILE ${OUT}.min RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${JS}: cannot minify it")
+endif()
+file(REMOVE ${OUT}.tmp)
+file(RENAME ${OUT}.min ${OUT})
