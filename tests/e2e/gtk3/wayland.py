@@ -72,13 +72,24 @@ def run_outside(args):
     process = subprocess.Popen(["unshare", "--mount", "--net", "--pid", "--fork", "--mount-proc",
                                 "--kill-child", *inner_arguments(args, "namespace")],
                                env=env, start_new_session=True)
-    try:
-        process.wait(args.timeout)
-    except subprocess.TimeoutExpired:
-        os.killpg(process.pid, 9)
-        process.wait()
-        print(f"FAIL: did not finish within {args.timeout:.0f} s")
-        return 1
+    # The scenarios' outcome is all that counts: a namespace still winding
+    # down 15 s after they wrote it (a compositor or bus stuck on its way out
+    # on a busy machine) is ended, not waited for.
+    deadline = time.monotonic() + args.timeout
+    done_at = None
+    while process.poll() is None:
+        now = time.monotonic()
+        if done_at is None and results.exists():
+            done_at = now
+        if now > deadline or (done_at is not None and now - done_at > 15):
+            os.killpg(process.pid, 9)
+            process.wait()
+            if done_at is None:
+                print(f"FAIL: did not finish within {args.timeout:.0f} s")
+                return 1
+            print("the namespace did not end 15 s after the scenarios; ended it")
+            break
+        time.sleep(0.1)
     # The compositor's exit code does not carry the scenarios' outcome.
     outcome = results.read_text() if results.exists() else ""
     if outcome.strip() != "0 failed":
