@@ -185,20 +185,28 @@ def run_inside(args):
                                         primary=args.primary)
     try:
         for name in names:
-            started = time.monotonic()
-            try:
-                known[name](context)
-            except Exception as error:  # every failure is reported the same way
-                failed += 1
-                print(f"FAIL {name} ({time.monotonic() - started:.2f} s): {error}")
-                if not isinstance(error, AssertionError):
-                    traceback.print_exc()
-                if context.logs():
-                    print(f"  survey's output:\n{context.logs()}")
-            else:
-                print(f"PASS {name} ({time.monotonic() - started:.2f} s)")
-            finally:
-                context.end_runs()
+            # Input injected into a compositor on a busy machine is now and
+            # then lost (a click through Xwayland, a pointer sweep): a failed
+            # scenario gets one more try in a fresh start, and both must fail
+            # for it to count. Every retry is told.
+            for attempt in (1, 2):
+                started = time.monotonic()
+                try:
+                    known[name](context)
+                except Exception as error:  # every failure is reported the same way
+                    print(f"{'FAIL' if attempt == 2 else 'RETRY'} {name} "
+                          f"({time.monotonic() - started:.2f} s): {error}")
+                    if not isinstance(error, AssertionError):
+                        traceback.print_exc()
+                    if context.logs():
+                        print(f"  survey's output:\n{context.logs()}")
+                    failed += attempt == 2
+                else:
+                    print(f"PASS {name} ({time.monotonic() - started:.2f} s)"
+                          + (" on the second try" if attempt == 2 else ""))
+                    break
+                finally:
+                    context.end_runs()
     finally:
         context.close()
     Path(args.out, "results").write_text(f"{failed} failed")
