@@ -176,7 +176,7 @@ class WindowDriver {
  public:
   virtual ~WindowDriver() = default;
 
-  virtual std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& spec, ControlSink& sink) = 0;
+  virtual std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) = 0;
   // The extent of one line of text in the font, as the control would draw
   // it; {0, 0} where the back end cannot measure.
   [[nodiscard]] virtual Extent MeasureText(std::string_view utf8, const FontSpec& font) = 0;
@@ -196,7 +196,7 @@ class Backend {
   // Connects to the display. Throws gui::Error with a clear message when it
   // cannot (no display, say).
   virtual void Initialize() = 0;
-  virtual std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& spec, WindowSink& sink) = 0;
+  virtual std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) = 0;
   // Runs the event loop until Quit is called (from a handler or a sink).
   virtual void Run() = 0;
   virtual void Quit() = 0;

@@ -24,17 +24,17 @@ void TControl::CreateHandle(ControlParent& parent, const TFont& parent_font, Win
   scale_ = scale;
   fit_width_ = Width;
   Layout();
-  ControlSpec spec;
-  spec.kind = kind_;
-  spec.name = Name;
-  spec.bounds = scale_.ToNative(BoundsRect());
-  spec.text = Caption.Get();
-  spec.font = drawn_font_;
-  spec.fit_width = EffectiveFont().IsSystemDefault() ? 0 : scale_.ToNative(fit_width_);
-  spec.stacking = stacking;
-  spec.tab_stop = TabStop;
+  ControlSpec params;
+  params.kind = kind_;
+  params.name = Name;
+  params.bounds = scale_.ToNative(BoundsRect());
+  params.text = Caption.Get();
+  params.font = drawn_font_;
+  params.fit_width = EffectiveFont().IsSystemDefault() ? 0 : scale_.ToNative(fit_width_);
+  params.stacking = stacking;
+  params.tab_stop = TabStop;
   native_bounds_ = BoundsRect();
-  driver_ = window.CreateControl(spec, *this);
+  driver_ = window.CreateControl(params, *this);
 }
 
 // A text in the system's font is laid out by the system; one in a font of

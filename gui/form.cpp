@@ -49,13 +49,13 @@ std::vector<TControl*> TForm::TabOrderList() const {
 void TForm::CreateHandle(Backend& backend, FormOwner& owner) {
   owner_ = &owner;
   scale_ = WindowScale(backend.TextScale());
-  WindowSpec spec;
-  spec.caption = Caption.Get();
-  spec.bounds = NativeBounds();
-  spec.border = BorderStyle;
-  spec.font = Font.Params();
+  WindowSpec params;
+  params.caption = Caption.Get();
+  params.bounds = NativeBounds();
+  params.border = BorderStyle;
+  params.font = Font.Params();
   native_bounds_ = BoundsRect();
-  driver_ = backend.CreateWindow(spec, *this);
+  driver_ = backend.CreateWindow(params, *this);
   std::int32_t created = 0;
   for (const auto& control : controls_) {
     control->CreateHandle(*this, Font, *driver_, StackingRank(control->Kind(), created++), scale_);

@@ -36,9 +36,9 @@ class CountingWindow final : public gui::WindowDriver {
   CountingWindow& operator=(CountingWindow&&) = delete;
   ~CountingWindow() override { owner_.Forget(inner_.get()); }
 
-  std::unique_ptr<gui::ControlDriver> CreateControl(const gui::ControlSpec& spec,
+  std::unique_ptr<gui::ControlDriver> CreateControl(const gui::ControlSpec& params,
                                                     gui::ControlSink& sink) override {
-    return std::make_unique<CountingControl>(owner_, spec.name, inner_->CreateControl(spec, sink));
+    return std::make_unique<CountingControl>(owner_, params.name, inner_->CreateControl(params, sink));
   }
   [[nodiscard]] gui::Extent MeasureText(std::string_view utf8, const gui::FontSpec& font) override {
     return inner_->MeasureText(utf8, font);
@@ -58,9 +58,9 @@ class CountingWindow final : public gui::WindowDriver {
 
 }  // namespace
 
-std::unique_ptr<gui::WindowDriver> CountingBackend::CreateWindow(const gui::WindowSpec& spec,
+std::unique_ptr<gui::WindowDriver> CountingBackend::CreateWindow(const gui::WindowSpec& params,
                                                                  gui::WindowSink& sink) {
-  auto window = std::make_unique<CountingWindow>(*this, inner_->CreateWindow(spec, sink));
+  auto window = std::make_unique<CountingWindow>(*this, inner_->CreateWindow(params, sink));
   last_window_ = window->Inner();
   return window;
 }

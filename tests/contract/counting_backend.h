@@ -16,7 +16,7 @@ class CountingBackend final : public gui::Backend {
   explicit CountingBackend(std::unique_ptr<gui::Backend> inner) : inner_(std::move(inner)) {}
 
   void Initialize() override { inner_->Initialize(); }
-  std::unique_ptr<gui::WindowDriver> CreateWindow(const gui::WindowSpec& spec,
+  std::unique_ptr<gui::WindowDriver> CreateWindow(const gui::WindowSpec& params,
                                                   gui::WindowSink& sink) override;
   void Run() override { inner_->Run(); }
   void Quit() override { inner_->Quit(); }

@@ -87,8 +87,8 @@ void Gtk3Backend::Initialize() {
   initialized_ = true;
 }
 
-std::unique_ptr<WindowDriver> Gtk3Backend::CreateWindow(const WindowSpec& spec, WindowSink& sink) {
-  return std::make_unique<Gtk3Window>(spec, sink);
+std::unique_ptr<WindowDriver> Gtk3Backend::CreateWindow(const WindowSpec& params, WindowSink& sink) {
+  return std::make_unique<Gtk3Window>(params, sink);
 }
 
 void Gtk3Backend::Run() {

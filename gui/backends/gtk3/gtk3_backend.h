@@ -8,7 +8,7 @@ namespace gui::gtk3 {
 class Gtk3Backend final : public Backend {
  public:
   void Initialize() override;
-  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& spec, WindowSink& sink) override;
+  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) override;
   void Run() override;
   void Quit() override;
   void ShowError(std::string_view title, std::string_view message) override;

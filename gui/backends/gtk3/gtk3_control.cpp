@@ -24,10 +24,10 @@ constexpr const char* kButtonClass = "survey-button";
 
 }  // namespace
 
-Gtk3Control::Gtk3Control(const ControlSpec& spec, ControlSink& sink, GtkWidget* canvas)
-    : kind_(spec.kind), sink_(sink), canvas_(canvas), font_(spec.font) {
+Gtk3Control::Gtk3Control(const ControlSpec& params, ControlSink& sink, GtkWidget* canvas)
+    : kind_(params.kind), sink_(sink), canvas_(canvas), font_(params.font) {
   if (kind_ == ControlKind::Button) {
-    widget_ = gtk_button_new_with_label(spec.text.c_str());
+    widget_ = gtk_button_new_with_label(params.text.c_str());
     gtk_style_context_add_class(gtk_widget_get_style_context(widget_), kButtonClass);
     g_signal_connect(widget_, "enter-notify-event", G_CALLBACK(OnEnter), this);
     g_signal_connect(widget_, "leave-notify-event", G_CALLBACK(OnLeave), this);
@@ -36,20 +36,20 @@ Gtk3Control::Gtk3Control(const ControlSpec& spec, ControlSink& sink, GtkWidget* 
     g_signal_connect(widget_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
     g_signal_connect(widget_, "clicked", G_CALLBACK(OnClicked), this);
   } else {
-    widget_ = gtk_label_new(spec.text.c_str());
+    widget_ = gtk_label_new(params.text.c_str());
     gtk_label_set_xalign(GTK_LABEL(widget_), 0);
     gtk_label_set_yalign(GTK_LABEL(widget_), 0);
   }
-  gtk_widget_set_can_focus(widget_, spec.tab_stop ? TRUE : FALSE);
+  gtk_widget_set_can_focus(widget_, params.tab_stop ? TRUE : FALSE);
   g_object_ref_sink(widget_);
-  gtk_widget_set_name(widget_, spec.name.c_str());
+  gtk_widget_set_name(widget_, params.name.c_str());
   ApplyFont();
   if (GtkLabel* label = TextWidget(); label != nullptr) {
     WarnIfUncovered(label);
   }
   gtk_widget_show(widget_);
-  CanvasPut(canvas_, widget_, spec.stacking);
-  SetBounds(spec.bounds);
+  CanvasPut(canvas_, widget_, params.stacking);
+  SetBounds(params.bounds);
 }
 
 Gtk3Control::~Gtk3Control() {

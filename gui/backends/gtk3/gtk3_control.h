@@ -12,7 +12,7 @@ namespace gui::gtk3 {
 
 class Gtk3Control final : public ControlDriver {
  public:
-  Gtk3Control(const ControlSpec& spec, ControlSink& sink, GtkWidget* canvas);
+  Gtk3Control(const ControlSpec& params, ControlSink& sink, GtkWidget* canvas);
   Gtk3Control(const Gtk3Control&) = delete;
   Gtk3Control& operator=(const Gtk3Control&) = delete;
   Gtk3Control(Gtk3Control&&) = delete;

@@ -19,19 +19,19 @@ Bounds FromRectangle(const GdkRectangle& r) { return {r.x, r.y, r.width, r.heigh
 
 }  // namespace
 
-Gtk3Window::Gtk3Window(const WindowSpec& spec, WindowSink& sink)
+Gtk3Window::Gtk3Window(const WindowSpec& params, WindowSink& sink)
     : sink_(sink), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), canvas_(CanvasNew()) {
-  gtk_window_set_title(GTK_WINDOW(window_), spec.caption.c_str());
-  gtk_window_set_decorated(GTK_WINDOW(window_), spec.border != FormBorderStyle::None);
-  gtk_window_set_resizable(GTK_WINDOW(window_), Sizeable(spec.border));
-  if (spec.border == FormBorderStyle::ToolWindow || spec.border == FormBorderStyle::SizeToolWin) {
+  gtk_window_set_title(GTK_WINDOW(window_), params.caption.c_str());
+  gtk_window_set_decorated(GTK_WINDOW(window_), params.border != FormBorderStyle::None);
+  gtk_window_set_resizable(GTK_WINDOW(window_), Sizeable(params.border));
+  if (params.border == FormBorderStyle::ToolWindow || params.border == FormBorderStyle::SizeToolWin) {
     gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_UTILITY);
   }
   gtk_container_add(GTK_CONTAINER(window_), canvas_);
   gtk_widget_show(canvas_);
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
-  SetBounds(spec.bounds);
+  SetBounds(params.bounds);
 }
 
 Gtk3Window::~Gtk3Window() {
@@ -39,8 +39,8 @@ Gtk3Window::~Gtk3Window() {
   gtk_widget_destroy(window_);
 }
 
-std::unique_ptr<ControlDriver> Gtk3Window::CreateControl(const ControlSpec& spec, ControlSink& sink) {
-  return std::make_unique<Gtk3Control>(spec, sink, canvas_);
+std::unique_ptr<ControlDriver> Gtk3Window::CreateControl(const ControlSpec& params, ControlSink& sink) {
+  return std::make_unique<Gtk3Control>(params, sink, canvas_);
 }
 
 Extent Gtk3Window::MeasureText(std::string_view utf8, const FontSpec& font) {

@@ -13,14 +13,14 @@ namespace gui::gtk3 {
 
 class Gtk3Window final : public WindowDriver {
  public:
-  Gtk3Window(const WindowSpec& spec, WindowSink& sink);
+  Gtk3Window(const WindowSpec& params, WindowSink& sink);
   Gtk3Window(const Gtk3Window&) = delete;
   Gtk3Window& operator=(const Gtk3Window&) = delete;
   Gtk3Window(Gtk3Window&&) = delete;
   Gtk3Window& operator=(Gtk3Window&&) = delete;
   ~Gtk3Window() override;
 
-  std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& spec, ControlSink& sink) override;
+  std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override;

@@ -20,9 +20,9 @@ void HeadlessBackend::Initialize() {
   initialized_ = true;
 }
 
-std::unique_ptr<WindowDriver> HeadlessBackend::CreateWindow(const WindowSpec& spec, WindowSink& sink) {
+std::unique_ptr<WindowDriver> HeadlessBackend::CreateWindow(const WindowSpec& params, WindowSink& sink) {
   Record("CreateWindow");
-  auto window = std::make_unique<HeadlessWindow>(*this, spec, sink);
+  auto window = std::make_unique<HeadlessWindow>(*this, params, sink);
   windows_.push_back(window.get());
   return window;
 }

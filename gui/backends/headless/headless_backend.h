@@ -32,7 +32,7 @@ class HeadlessBackend final : public Backend {
   ~HeadlessBackend() override;
 
   void Initialize() override;
-  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& spec, WindowSink& sink) override;
+  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) override;
   void Run() override;
   void Quit() override;
   void ShowError(std::string_view title, std::string_view message) override;

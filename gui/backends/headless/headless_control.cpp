@@ -8,27 +8,27 @@
 
 namespace gui::headless {
 
-HeadlessControl::HeadlessControl(HeadlessWindow& window, ControlSpec spec, ControlSink& sink)
-    : window_(&window), spec_(std::move(spec)), sink_(&sink) {}
+HeadlessControl::HeadlessControl(HeadlessWindow& window, ControlSpec params, ControlSink& sink)
+    : window_(&window), params_(std::move(params)), sink_(&sink) {}
 
 HeadlessControl::~HeadlessControl() { window_->Forget(*this); }
 
 void HeadlessControl::SetBounds(const Bounds& bounds) {
-  spec_.bounds = bounds;
+  params_.bounds = bounds;
   window_->Owner().Moved(*this);
-  window_->Owner().RecordMove(spec_.name, bounds);
+  window_->Owner().RecordMove(params_.name, bounds);
 }
 
 void HeadlessControl::SetFocus() { window_->Focus(this); }
 
 bool HeadlessControl::InView() const {
   const Bounds& client = window_->GetBounds();
-  const Bounds& b = spec_.bounds;
+  const Bounds& b = params_.bounds;
   return b.left < client.width && b.top < client.height && b.left + b.width > 0 && b.top + b.height > 0;
 }
 
 bool HeadlessControl::Contains(std::int32_t x, std::int32_t y) const {
-  const Bounds& b = spec_.bounds;
+  const Bounds& b = params_.bounds;
   return x >= b.left && x < b.left + b.width && y >= b.top && y < b.top + b.height;
 }
 

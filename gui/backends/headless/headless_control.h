@@ -14,7 +14,7 @@ class HeadlessWindow;
 
 class HeadlessControl final : public ControlDriver {
  public:
-  HeadlessControl(HeadlessWindow& window, ControlSpec spec, ControlSink& sink);
+  HeadlessControl(HeadlessWindow& window, ControlSpec params, ControlSink& sink);
   HeadlessControl(const HeadlessControl&) = delete;
   HeadlessControl& operator=(const HeadlessControl&) = delete;
   HeadlessControl(HeadlessControl&&) = delete;
@@ -22,17 +22,17 @@ class HeadlessControl final : public ControlDriver {
   ~HeadlessControl() override;
 
   void SetBounds(const Bounds& bounds) override;
-  void SetText(std::string_view utf8) override { spec_.text = utf8; }
-  void SetFont(const FontSpec& font) override { spec_.font = font; }
+  void SetText(std::string_view utf8) override { params_.text = utf8; }
+  void SetFont(const FontSpec& font) override { params_.font = font; }
   void SetFocus() override;
 
-  [[nodiscard]] ControlKind Kind() const { return spec_.kind; }
-  [[nodiscard]] const std::string& Name() const { return spec_.name; }
-  [[nodiscard]] const Bounds& GetBounds() const { return spec_.bounds; }
-  [[nodiscard]] const std::string& Text() const { return spec_.text; }
-  [[nodiscard]] const FontSpec& Font() const { return spec_.font; }
-  [[nodiscard]] std::int32_t Stacking() const { return spec_.stacking; }
-  [[nodiscard]] bool TabStop() const { return spec_.tab_stop; }
+  [[nodiscard]] ControlKind Kind() const { return params_.kind; }
+  [[nodiscard]] const std::string& Name() const { return params_.name; }
+  [[nodiscard]] const Bounds& GetBounds() const { return params_.bounds; }
+  [[nodiscard]] const std::string& Text() const { return params_.text; }
+  [[nodiscard]] const FontSpec& Font() const { return params_.font; }
+  [[nodiscard]] std::int32_t Stacking() const { return params_.stacking; }
+  [[nodiscard]] bool TabStop() const { return params_.tab_stop; }
   [[nodiscard]] ControlSink& Sink() const { return *sink_; }
   // Whether any part of it lies inside the window's client area.
   [[nodiscard]] bool InView() const;
@@ -40,7 +40,7 @@ class HeadlessControl final : public ControlDriver {
 
  private:
   HeadlessWindow* window_;
-  ControlSpec spec_;
+  ControlSpec params_;
   ControlSink* sink_;
 };
 

@@ -8,14 +8,14 @@
 
 namespace gui::headless {
 
-HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, const WindowSpec& spec, WindowSink& sink)
-    : backend_(&backend), params_(spec), sink_(&sink), bounds_(spec.bounds) {}
+HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, const WindowSpec& params, WindowSink& sink)
+    : backend_(&backend), params_(params), sink_(&sink), bounds_(params.bounds) {}
 
 HeadlessWindow::~HeadlessWindow() { backend_->Forget(*this); }
 
-std::unique_ptr<ControlDriver> HeadlessWindow::CreateControl(const ControlSpec& spec, ControlSink& sink) {
-  backend_->Record("CreateControl " + spec.name);
-  auto control = std::make_unique<HeadlessControl>(*this, spec, sink);
+std::unique_ptr<ControlDriver> HeadlessWindow::CreateControl(const ControlSpec& params, ControlSink& sink) {
+  backend_->Record("CreateControl " + params.name);
+  auto control = std::make_unique<HeadlessControl>(*this, params, sink);
   controls_.push_back(control.get());
   return control;
 }

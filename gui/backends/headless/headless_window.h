@@ -16,14 +16,14 @@ class HeadlessBackend;
 
 class HeadlessWindow final : public WindowDriver {
  public:
-  HeadlessWindow(HeadlessBackend& backend, const WindowSpec& spec, WindowSink& sink);
+  HeadlessWindow(HeadlessBackend& backend, const WindowSpec& params, WindowSink& sink);
   HeadlessWindow(const HeadlessWindow&) = delete;
   HeadlessWindow& operator=(const HeadlessWindow&) = delete;
   HeadlessWindow(HeadlessWindow&&) = delete;
   HeadlessWindow& operator=(HeadlessWindow&&) = delete;
   ~HeadlessWindow() override;
 
-  std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& spec, ControlSink& sink) override;
+  std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override { bounds_ = bounds; }

@@ -17,8 +17,8 @@ std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<web::WebBac
 
 namespace web {
 
-std::unique_ptr<WindowDriver> WebBackend::CreateWindow(const WindowSpec& spec, WindowSink& sink) {
-  return std::make_unique<WebWindow>(spec, sink);
+std::unique_ptr<WindowDriver> WebBackend::CreateWindow(const WindowSpec& params, WindowSink& sink) {
+  return std::make_unique<WebWindow>(params, sink);
 }
 
 void WebBackend::Run() {

@@ -14,7 +14,7 @@ namespace gui::web {
 class WebBackend final : public Backend {
  public:
   void Initialize() override {}
-  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& spec, WindowSink& sink) override;
+  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) override;
   // Returns to the browser, leaving the program alive for the page's events.
   void Run() override;
   // The program ends with exit code 0 once the current event is handled.

@@ -7,13 +7,13 @@
 
 namespace gui::web {
 
-WebControl::WebControl(std::int32_t window, const ControlSpec& spec, ControlSink& sink)
+WebControl::WebControl(std::int32_t window, const ControlSpec& params, ControlSink& sink)
     : handle_(AddControl(sink)) {
-  survey_dom_control_create(handle_, window, spec.kind == ControlKind::Button ? 1 : 0, spec.stacking,
-                            spec.tab_stop ? 1 : 0);
-  SetBounds(spec.bounds);
-  SetFont(spec.font);
-  SetText(spec.text);
+  survey_dom_control_create(handle_, window, params.kind == ControlKind::Button ? 1 : 0, params.stacking,
+                            params.tab_stop ? 1 : 0);
+  SetBounds(params.bounds);
+  SetFont(params.font);
+  SetText(params.text);
 }
 
 WebControl::~WebControl() {

@@ -11,7 +11,7 @@ namespace gui::web {
 
 class WebControl final : public ControlDriver {
  public:
-  WebControl(std::int32_t window, const ControlSpec& spec, ControlSink& sink);
+  WebControl(std::int32_t window, const ControlSpec& params, ControlSink& sink);
   WebControl(const WebControl&) = delete;
   WebControl& operator=(const WebControl&) = delete;
   WebControl(WebControl&&) = delete;

@@ -9,10 +9,10 @@
 
 namespace gui::web {
 
-WebWindow::WebWindow(const WindowSpec& spec, WindowSink& sink) : handle_(AddWindow(sink)) {
+WebWindow::WebWindow(const WindowSpec& params, WindowSink& sink) : handle_(AddWindow(sink)) {
   survey_dom_window_create(handle_);
-  SetCaption(spec.caption);
-  SetBounds(spec.bounds);
+  SetCaption(params.caption);
+  SetBounds(params.bounds);
 }
 
 WebWindow::~WebWindow() {
@@ -20,8 +20,8 @@ WebWindow::~WebWindow() {
   RemoveWindow(handle_);
 }
 
-std::unique_ptr<ControlDriver> WebWindow::CreateControl(const ControlSpec& spec, ControlSink& sink) {
-  return std::make_unique<WebControl>(handle_, spec, sink);
+std::unique_ptr<ControlDriver> WebWindow::CreateControl(const ControlSpec& params, ControlSink& sink) {
+  return std::make_unique<WebControl>(handle_, params, sink);
 }
 
 Extent WebWindow::MeasureText(std::string_view utf8, const FontSpec& font) {

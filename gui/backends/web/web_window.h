@@ -11,14 +11,14 @@ namespace gui::web {
 
 class WebWindow final : public WindowDriver {
  public:
-  WebWindow(const WindowSpec& spec, WindowSink& sink);
+  WebWindow(const WindowSpec& params, WindowSink& sink);
   WebWindow(const WebWindow&) = delete;
   WebWindow& operator=(const WebWindow&) = delete;
   WebWindow(WebWindow&&) = delete;
   WebWindow& operator=(WebWindow&&) = delete;
   ~WebWindow() override;
 
-  std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& spec, ControlSink& sink) override;
+  std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
   // The viewport (see survey_dom_screen), as one monitor with no frame and
   // nothing docked.

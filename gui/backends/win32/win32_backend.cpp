@@ -64,9 +64,9 @@ void Win32Backend::Initialize() {
   }
 }
 
-std::unique_ptr<WindowDriver> Win32Backend::CreateWindow(const WindowSpec& spec, WindowSink& sink) {
+std::unique_ptr<WindowDriver> Win32Backend::CreateWindow(const WindowSpec& params, WindowSink& sink) {
   Initialize();
-  return std::make_unique<Win32Window>(window_class_, spec, sink);
+  return std::make_unique<Win32Window>(window_class_, params, sink);
 }
 
 bool Win32Backend::RouteKey(const MSG& message) const {

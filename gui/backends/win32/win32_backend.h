@@ -17,7 +17,7 @@ class Win32Backend final : public Backend {
   ~Win32Backend() override;
 
   void Initialize() override;
-  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& spec, WindowSink& sink) override;
+  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) override;
   void Run() override;
   void Quit() override;
   void ShowError(std::string_view title, std::string_view message) override;

@@ -11,26 +11,26 @@ namespace {
 // pointer, which sends no mouse message by itself.
 constexpr UINT kRecheckPointer = WM_APP + 1;
 
-HWND CreateChild(HWND parent, const ControlSpec& spec) {
-  const bool button = spec.kind == ControlKind::Button;
+HWND CreateChild(HWND parent, const ControlSpec& params) {
+  const bool button = params.kind == ControlKind::Button;
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
-                      (spec.tab_stop ? DWORD{WS_TABSTOP} : DWORD{0}) |
+                      (params.tab_stop ? DWORD{WS_TABSTOP} : DWORD{0}) |
                       (button ? DWORD{BS_PUSHBUTTON} : DWORD{SS_LEFTNOWORDWRAP});
-  const Bounds& b = spec.bounds;
-  return CreateWindowExW(0, button ? WC_BUTTONW : WC_STATICW, Widen(spec.text).c_str(), style, b.left, b.top,
-                         b.width, b.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  const Bounds& b = params.bounds;
+  return CreateWindowExW(0, button ? WC_BUTTONW : WC_STATICW, Widen(params.text).c_str(), style, b.left,
+                         b.top, b.width, b.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace
 
-Win32Control::Win32Control(HWND parent, const ControlSpec& spec, ControlSink& sink, FontCache& fonts)
-    : hwnd_(CreateChild(parent, spec)), kind_(spec.kind), sink_(sink), fonts_(fonts) {
+Win32Control::Win32Control(HWND parent, const ControlSpec& params, ControlSink& sink, FontCache& fonts)
+    : hwnd_(CreateChild(parent, params)), kind_(params.kind), sink_(sink), fonts_(fonts) {
   if (hwnd_ == nullptr) {
     return;
   }
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   // Before the window is shown there is nothing to repaint.
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(spec.font)), FALSE);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(params.font)), FALSE);
   // Subclassed through the window procedure itself: comctl32's subclass
   // helper keeps its data in a window property, which under Wine is a
   // round trip to the server for every message.

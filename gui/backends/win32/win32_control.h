@@ -13,7 +13,7 @@ class Win32Control final : public ControlDriver {
  public:
   // Creates the child window; the window that owns it places it in the
   // stacking order.
-  Win32Control(HWND parent, const ControlSpec& spec, ControlSink& sink, FontCache& fonts);
+  Win32Control(HWND parent, const ControlSpec& params, ControlSink& sink, FontCache& fonts);
   Win32Control(const Win32Control&) = delete;
   Win32Control& operator=(const Win32Control&) = delete;
   Win32Control(Win32Control&&) = delete;

@@ -126,23 +126,23 @@ Extent MeasureText(HFONT font, const std::wstring& text) {
 
 // A squeeze narrows the characters through lfWidth, a share of the face's
 // own average width.
-HFONT FontCache::Get(const FontSpec& spec) {
-  const auto found = std::ranges::find(fonts_, spec, &Entry::spec);
+HFONT FontCache::Get(const FontSpec& params) {
+  const auto found = std::ranges::find(fonts_, params, &Entry::params);
   if (found != fonts_.end()) {
     return found->font.Get();
   }
-  LOGFONTW font = ToLogFont(spec);
-  if (spec.squeeze != 1000) {
-    FontSpec natural = spec;
+  LOGFONTW font = ToLogFont(params);
+  if (params.squeeze != 1000) {
+    FontSpec natural = params;
     natural.squeeze = 1000;
     HDC dc = MeasuringDC();
     HGDIOBJ old = SelectObject(dc, Get(natural));
     TEXTMETRICW metric{};
     GetTextMetricsW(dc, &metric);
     SelectObject(dc, old);
-    font.lfWidth = std::max<LONG>(1, MulDiv(metric.tmAveCharWidth, spec.squeeze, 1000));
+    font.lfWidth = std::max<LONG>(1, MulDiv(metric.tmAveCharWidth, params.squeeze, 1000));
   }
-  fonts_.push_back({spec, UniqueFont(CreateFontIndirectW(&font))});
+  fonts_.push_back({params, UniqueFont(CreateFontIndirectW(&font))});
   return fonts_.back().font.Get();
 }
 

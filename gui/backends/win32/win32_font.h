@@ -38,11 +38,11 @@ class UniqueFont {
 // measuring and drawing ask for the same few again and again.
 class FontCache {
  public:
-  [[nodiscard]] HFONT Get(const FontSpec& spec);
+  [[nodiscard]] HFONT Get(const FontSpec& params);
 
  private:
   struct Entry {
-    FontSpec spec;
+    FontSpec params;
     UniqueFont font;
   };
   std::vector<Entry> fonts_;

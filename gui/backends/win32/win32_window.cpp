@@ -40,12 +40,12 @@ Bounds FromRect(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bott
 
 }  // namespace
 
-Win32Window::Win32Window(ATOM window_class, const WindowSpec& spec, WindowSink& sink) : sink_(sink) {
-  const FrameStyle frame = StyleOf(spec.border);
+Win32Window::Win32Window(ATOM window_class, const WindowSpec& params, WindowSink& sink) : sink_(sink) {
+  const FrameStyle frame = StyleOf(params.border);
   style_ = frame.style | WS_CLIPCHILDREN;
   ex_style_ = frame.ex_style;
-  const std::wstring caption = Widen(spec.caption);
-  const RECT outer = OuterRect(spec.bounds);
+  const std::wstring caption = Widen(params.caption);
+  const RECT outer = OuterRect(params.bounds);
   // NOLINTNEXTLINE(performance-no-int-to-ptr): the atom stands for the class name
   const auto* class_name = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(window_class));
   hwnd_ = CreateWindowExW(ex_style_, class_name, caption.c_str(), style_, outer.left, outer.top,
@@ -71,9 +71,9 @@ RECT Win32Window::OuterRect(const Bounds& bounds) const {
           bounds.top + client.bottom - client.top};
 }
 
-std::unique_ptr<ControlDriver> Win32Window::CreateControl(const ControlSpec& spec, ControlSink& sink) {
-  auto control = std::make_unique<Win32Control>(hwnd_, spec, sink, fonts_);
-  PlaceInStack(control->Handle(), spec.stacking);
+std::unique_ptr<ControlDriver> Win32Window::CreateControl(const ControlSpec& params, ControlSink& sink) {
+  auto control = std::make_unique<Win32Control>(hwnd_, params, sink, fonts_);
+  PlaceInStack(control->Handle(), params.stacking);
   return control;
 }
 

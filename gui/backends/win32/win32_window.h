@@ -17,14 +17,14 @@ namespace gui::win32 {
 class Win32Window final : public WindowDriver {
  public:
   // Throws gui::Error when the system refuses the window.
-  Win32Window(ATOM window_class, const WindowSpec& spec, WindowSink& sink);
+  Win32Window(ATOM window_class, const WindowSpec& params, WindowSink& sink);
   Win32Window(const Win32Window&) = delete;
   Win32Window& operator=(const Win32Window&) = delete;
   Win32Window(Win32Window&&) = delete;
   Win32Window& operator=(Win32Window&&) = delete;
   ~Win32Window() override;
 
-  std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& spec, ControlSink& sink) override;
+  std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override;
