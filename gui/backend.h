@@ -11,8 +11,12 @@
 // ones times the window's scale (1 unless the text is scaled, see
 // TextScale). The window's size is its client area (426 x 191 for the survey
 // at scale 1), the same on every back end; a frame, where there is one, lies
-// outside it. A control's bounds are in the client coordinates of its
-// window.
+// outside it. A control's bounds, and every place a pointer is reported at,
+// are in the client coordinates of its window.
+//
+// The pointer is reported as facts only (where it moved, that it left, where
+// a button went down and up); which control it is on, when that control is
+// entered, and whether a press may go on are the layer's decisions.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +33,12 @@ struct Bounds {
   std::int32_t width = 0;
   std::int32_t height = 0;
   friend bool operator==(const Bounds&, const Bounds&) = default;
+};
+
+struct Point {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
 };
 
 struct Extent {
@@ -102,12 +112,7 @@ struct ControlSpec {
 // What a native control reports.
 class ControlSink {
  public:
-  // The pointer came onto the control at its current place. Delivered for
-  // every arrival, also the one made up when the control moved under a still
-  // pointer, and before a pointer press or touch that had no enter before it.
-  // An event that was queued for a place the control has left is no arrival.
-  virtual void NativeMouseEnter() = 0;
-  // Activated by pointer or keyboard.
+  // Activated by the keyboard, or by a pointer press the layer let go on.
   virtual void NativeClick() = 0;
   // Took the keyboard focus by itself (a press on it, the window regaining
   // the focus).
@@ -117,6 +122,17 @@ class ControlSink {
   ~ControlSink() = default;
 };
 
+enum class PointerKind : std::uint8_t { Mouse, Pen, Touch };
+
+// One pointer as the system reports it: the mouse, a pen, or one finger. A
+// touch is a press at a place the pointer never moved to.
+struct PointerReport {
+  // The same for as long as it is the same pointer (a finger until it lifts).
+  std::int32_t id = 0;
+  PointerKind kind = PointerKind::Mouse;
+  Point at;  // client coordinates
+};
+
 // What a native top-level window reports.
 class WindowSink {
  public:
@@ -124,6 +140,22 @@ class WindowSink {
   virtual void NativeCloseRequest() = 0;
   // Tab (or Shift+Tab) was pressed in the window; the layer moves the focus.
   virtual void NativeTab(bool backwards) = 0;
+  // The pointer is at a place in the client area, however it got there.
+  // Reported in the order the system saw it; an old place is harmless.
+  virtual void NativePointerMove(const PointerReport& pointer) = 0;
+  // The pointer left the client area (or is no longer known to be in it).
+  virtual void NativePointerLeave(std::int32_t pointer_id) = 0;
+  // A pointer button or a finger went down. `target` is the control the
+  // toolkit gives the press to (null: the window itself). The answer says
+  // whether the native press may go on; when it may not, the back end drops
+  // it and whatever it would lead to (focus, click, a tap's default action).
+  [[nodiscard]] virtual bool NativePointerDown(const PointerReport& pointer, const ControlSink* target) = 0;
+  // The button or finger came up. False for a press that was dropped: its
+  // release must activate nothing either.
+  [[nodiscard]] virtual bool NativePointerUp(const PointerReport& pointer) = 0;
+  // The screen the window is on changed size or shape (a viewport resized,
+  // a monitor added); the layer places the window again.
+  virtual void NativeScreenChanged() = 0;
 
  protected:
   ~WindowSink() = default;
@@ -163,6 +195,9 @@ struct ScreenGeometry {
   Margins frame;
   // False where the system places windows itself (native Wayland).
   bool can_place = true;
+  // True where a window larger than the work area can be drawn smaller as
+  // a whole (a page in a viewport); desktops keep windows at their size.
+  bool can_zoom = false;
 };
 
 struct WindowSpec {
@@ -183,6 +218,10 @@ class WindowDriver {
   // The screen the window is about to be shown on.
   [[nodiscard]] virtual ScreenGeometry Screen() = 0;
   virtual void SetBounds(const Bounds& bounds) = 0;
+  // Draws the window, its size as SetBounds gave it, that much smaller from
+  // its top-left (1: as it is). Asked only where the screen can_zoom; the
+  // pointer is still reported in the unzoomed client coordinates.
+  virtual void SetZoom(double zoom) = 0;
   virtual void SetCaption(std::string_view utf8) = 0;
   // Makes the window visible where SetBounds last put it and lets it take
   // the keyboard; the layer focuses a control right after.

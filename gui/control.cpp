@@ -22,6 +22,7 @@ void TControl::CreateHandle(ControlParent& parent, const TFont& parent_font, Win
   parent_font_ = &parent_font;
   window_ = &window;
   scale_ = scale;
+  stacking_ = stacking;
   fit_width_ = Width;
   Layout();
   ControlSpec params;
@@ -68,6 +69,7 @@ void TControl::PushBounds() {
   if (driver_ && bounds != native_bounds_) {
     native_bounds_ = bounds;
     driver_->SetBounds(scale_.ToNative(bounds));
+    parent_->ControlMoved();
   }
 }
 
@@ -86,6 +88,12 @@ void TControl::FocusNatively() {
 void TControl::NativeFocused() {
   if (parent_ != nullptr) {
     parent_->ControlFocused(*this);
+  }
+}
+
+void TControl::NativeClick() {
+  if (parent_ != nullptr) {
+    parent_->ControlActivated(*this);
   }
 }
 

@@ -23,6 +23,10 @@ class ControlParent {
   virtual void ControlFocused(TControl& control) = 0;
   // The layer asks for the focus to go to the control.
   virtual void FocusControl(TControl& control) = 0;
+  // The control's native place changed.
+  virtual void ControlMoved() = 0;
+  // The control was activated natively; the window runs its handler.
+  virtual void ControlActivated(TControl& control) = 0;
 
  protected:
   ~ControlParent() = default;
@@ -46,6 +50,10 @@ class TControl : public TComponent, public ControlSink {
   TNotifyEvent OnMouseEnter;
 
   [[nodiscard]] ControlKind Kind() const { return kind_; }
+  // Whether the pointer can be on it: labels let it through.
+  [[nodiscard]] bool TakesPointer() const { return kind_ == ControlKind::Button; }
+  // Its rank among the window's controls, higher above lower.
+  [[nodiscard]] std::int32_t Stacking() const { return stacking_; }
   [[nodiscard]] Bounds BoundsRect() const { return {Left, Top, Width, Height}; }
   // The font the control asks for: its own, or its window's.
   [[nodiscard]] const FontSpec& EffectiveFont() const;
@@ -73,8 +81,7 @@ class TControl : public TComponent, public ControlSink {
   [[nodiscard]] virtual bool AutoSizes() const { return false; }
 
  private:
-  void NativeMouseEnter() override { MouseEnter(); }
-  void NativeClick() override { Click(); }
+  void NativeClick() override;
   void NativeFocused() override;
   void BoundsChanged();
   void CaptionChanged();
@@ -91,6 +98,7 @@ class TControl : public TComponent, public ControlSink {
   const TFont* parent_font_ = nullptr;
   WindowDriver* window_ = nullptr;
   WindowScale scale_;
+  std::int32_t stacking_ = 0;
   FontSpec drawn_font_;
   // The width a text in a font of its own must fit into: the stored one.
   std::int32_t fit_width_ = 0;

@@ -6,6 +6,7 @@
 
 #include "gui/layout/focus_chain.h"
 #include "gui/layout/placement.h"
+#include "gui/layout/scaling.h"
 #include "gui/layout/stacking.h"
 
 namespace gui {
@@ -63,14 +64,28 @@ void TForm::CreateHandle(Backend& backend, FormOwner& owner) {
   focus_chain_ = TabOrderList();
 }
 
+void TForm::Place() {
+  const ScreenGeometry screen = driver_->Screen();
+  const Bounds native = NativeBounds();
+  const double zoom = screen.can_zoom ? FitZoom({native.width, native.height}, screen.work_area) : 1.0;
+  const Bounds drawn{native.left, native.top, ZoomedSize(native.width, zoom),
+                     ZoomedSize(native.height, zoom)};
+  const Bounds placed = PlaceWindow(drawn, Position, BorderStyle, screen);
+  Left.SetQuietly(placed.left);
+  Top.SetQuietly(placed.top);
+  BoundsChanged();
+  if (zoom != zoom_) {
+    zoom_ = zoom;
+    driver_->SetZoom(zoom);
+  }
+}
+
 void TForm::Show() {
   if (!driver_) {
     return;
   }
-  const Bounds placed = PlaceWindow(NativeBounds(), Position, BorderStyle, driver_->Screen());
-  Left.SetQuietly(placed.left);
-  Top.SetQuietly(placed.top);
-  BoundsChanged();
+  Place();
+  shown_ = true;
   driver_->Show();
   TControl* focus = focused_ != nullptr ? focused_ : (focus_chain_.empty() ? nullptr : focus_chain_.front());
   if (focus != nullptr) {
@@ -82,6 +97,8 @@ void TForm::Close() {
   if (driver_) {
     driver_->Hide();
   }
+  shown_ = false;
+  pointer_.Forget();
   if (owner_ != nullptr) {
     owner_->FormClosed(*this);
   }
@@ -102,6 +119,39 @@ void TForm::NativeTab(bool backwards) {
     FocusControl(*focus_chain_[*next]);
   }
 }
+
+void TForm::NativeScreenChanged() {
+  if (driver_ && shown_) {
+    Place();
+  }
+}
+
+bool TForm::NativePointerDown(const PointerReport& pointer, const ControlSink* target) {
+  int index = -1;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const TControl& control = *controls_[i];
+    if (static_cast<const ControlSink*>(&control) == target && control.TakesPointer()) {
+      index = static_cast<int>(i);
+    }
+  }
+  return pointer_.Down(pointer, index);
+}
+
+void TForm::ControlActivated(TControl& control) {
+  const PointerPolicy::Hold hold(pointer_);
+  control.Click();
+}
+
+int TForm::ControlAt(Point at) const {
+  targets_.clear();
+  for (const auto& control : controls_) {
+    targets_.push_back(
+        {scale_.ToNative(control->BoundsRect()), control->Stacking(), control->TakesPointer()});
+  }
+  return HitTest(targets_, {scale_.ToNative(Width), scale_.ToNative(Height)}, at);
+}
+
+void TForm::Entered(int control) { controls_.at(static_cast<std::size_t>(control))->MouseEnter(); }
 
 Bounds TForm::NativeBounds() const { return {Left, Top, scale_.ToNative(Width), scale_.ToNative(Height)}; }
 

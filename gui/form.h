@@ -11,6 +11,7 @@
 #include "gui/backend.h"
 #include "gui/control.h"
 #include "gui/form_class.h"
+#include "gui/layout/pointer.h"
 
 namespace gui {
 
@@ -29,7 +30,7 @@ class FormOwner {
   virtual void FormClosed(TForm& form) = 0;
 };
 
-class TForm : public TComponent, public WindowSink, public ControlParent {
+class TForm : public TComponent, public WindowSink, public ControlParent, private PointerHost {
  public:
   TForm();
   ~TForm() override;
@@ -77,7 +78,19 @@ class TForm : public TComponent, public WindowSink, public ControlParent {
  private:
   void NativeCloseRequest() override { Close(); }
   void NativeTab(bool backwards) override;
+  void NativePointerMove(const PointerReport& pointer) override { pointer_.Move(pointer); }
+  void NativePointerLeave(std::int32_t pointer_id) override { pointer_.Leave(pointer_id); }
+  [[nodiscard]] bool NativePointerDown(const PointerReport& pointer, const ControlSink* target) override;
+  [[nodiscard]] bool NativePointerUp(const PointerReport& pointer) override { return pointer_.Up(pointer); }
+  void NativeScreenChanged() override;
   void ControlFocused(TControl& control) override { focused_ = &control; }
+  void ControlMoved() override { pointer_.ControlsMoved(); }
+  void ControlActivated(TControl& control) override;
+  [[nodiscard]] int ControlAt(Point at) const override;
+  void Entered(int control) override;
+  // Where Position puts the window on the screen the back end reports, and
+  // how much smaller it is drawn there if the screen is too small for it.
+  void Place();
   void BoundsChanged();
   void CaptionChanged();
   [[nodiscard]] Bounds BoundsRect() const { return {Left, Top, Width, Height}; }
@@ -90,7 +103,12 @@ class TForm : public TComponent, public WindowSink, public ControlParent {
   std::vector<TControl*> focus_chain_;
   TControl* focused_ = nullptr;
   WindowScale scale_;
+  double zoom_ = 1.0;
+  bool shown_ = false;
   Bounds native_bounds_;
+  PointerPolicy pointer_{*this};
+  // Reused for every hit test.
+  mutable std::vector<PointerTarget> targets_;
   std::unique_ptr<WindowDriver> driver_;
 };
 

@@ -58,4 +58,19 @@ class WindowScale {
   double factor_ = 1.0;
 };
 
+// How much smaller a window must be drawn to fit the room it is shown in:
+// as a whole, never larger than it is (a page on a phone, upright or on its
+// side).
+[[nodiscard]] inline double FitZoom(Extent window, const Bounds& room) {
+  if (window.width <= 0 || window.height <= 0 || room.width <= 0 || room.height <= 0) {
+    return 1.0;
+  }
+  return std::min({1.0, static_cast<double>(room.width) / window.width,
+                   static_cast<double>(room.height) / window.height});
+}
+
+[[nodiscard]] inline std::int32_t ZoomedSize(std::int32_t size, double zoom) {
+  return zoom == 1.0 ? size : static_cast<std::int32_t>(std::lround(size * zoom));
+}
+
 }  // namespace gui

@@ -45,6 +45,7 @@ class CountingWindow final : public gui::WindowDriver {
   }
   [[nodiscard]] gui::ScreenGeometry Screen() override { return inner_->Screen(); }
   void SetBounds(const gui::Bounds& bounds) override { inner_->SetBounds(bounds); }
+  void SetZoom(double zoom) override { inner_->SetZoom(zoom); }
   void SetCaption(std::string_view utf8) override { inner_->SetCaption(utf8); }
   void Show() override { inner_->Show(); }
   void Hide() override { inner_->Hide(); }

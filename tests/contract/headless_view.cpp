@@ -55,7 +55,7 @@ std::string HeadlessView::Focused() {
 }
 
 void HeadlessView::Tab(bool backwards) {
-  backend_.PressKey(backwards ? gui::headless::Key::ShiftTab : gui::headless::Key::Tab);
+  user_.PressKey(backwards ? gui::headless::Key::ShiftTab : gui::headless::Key::Tab);
 }
 
 }  // namespace contract

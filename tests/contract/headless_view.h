@@ -4,12 +4,13 @@
 
 #include "gui/backends/headless/headless_backend.h"
 #include "native_view.h"
+#include "simulated_user.h"
 
 namespace contract {
 
 class HeadlessView final : public NativeView {
  public:
-  explicit HeadlessView(gui::headless::HeadlessBackend& backend) : backend_(backend) {}
+  explicit HeadlessView(gui::headless::HeadlessBackend& backend) : backend_(backend), user_(backend) {}
 
   [[nodiscard]] bool Attach(std::string_view caption) override;
   void Settle() override {}
@@ -19,12 +20,13 @@ class HeadlessView final : public NativeView {
   [[nodiscard]] std::vector<std::string> StackingOrder() override;
   [[nodiscard]] std::string ButtonAt(Point client) override;
   [[nodiscard]] std::string Focused() override;
-  void PointerTo(Point client) override { backend_.MovePointer(client.x, client.y); }
-  void Press() override { backend_.PressPointer(); }
+  void PointerTo(Point client) override { user_.MovePointer(client.x, client.y); }
+  void Press() override { user_.PressPointer(); }
   void Tab(bool backwards) override;
 
  private:
   gui::headless::HeadlessBackend& backend_;
+  gui::headless::SimulatedUser user_;
 };
 
 }  // namespace contract

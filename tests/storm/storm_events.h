@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "gui/backends/headless/headless_backend.h"
+#include "simulated_user.h"
 
 namespace survey_storm {
 

@@ -84,13 +84,14 @@ class EventStorm : public survey_test::AppTest, public ::testing::WithParamInter
     switch (event.kind) {
       case Event::Kind::MovePointer: {
         jump_expected = Reachable(event.x, event.y) && window.ButtonAt(event.x, event.y) == &no;
-        Hl().MovePointer(event.x, event.y);
+        User().MovePointer(event.x, event.y);
         break;
       }
       case Event::Kind::PressPointer: {
-        const gui::headless::HeadlessControl* under = Reachable(Hl().PointerX(), Hl().PointerY())
-                                                          ? window.ButtonAt(Hl().PointerX(), Hl().PointerY())
-                                                          : nullptr;
+        const gui::headless::HeadlessControl* under =
+            Reachable(User().PointerX(), User().PointerY())
+                ? window.ButtonAt(User().PointerX(), User().PointerY())
+                : nullptr;
         jump_expected = under == &no;  // a press there enters first, and No is gone
         if (under != nullptr && under != &no) {
           model_.Focus(under->Name());
@@ -99,7 +100,7 @@ class EventStorm : public survey_test::AppTest, public ::testing::WithParamInter
             ++totals.closes[under->Name() + " by pointer"];
           }
         }
-        Hl().PressPointer();
+        User().PressPointer();
         break;
       }
       case Event::Kind::Key:
@@ -112,12 +113,12 @@ class EventStorm : public survey_test::AppTest, public ::testing::WithParamInter
             ++totals.closes[focused + " by key"];
           }
         }
-        Hl().PressKey(event.key);
+        User().PressKey(event.key);
         break;
       case Event::Kind::CloseRequest:
         model_.CloseRequest();
         ++totals.closes["system close"];
-        Hl().RequestClose();
+        User().RequestClose();
         break;
     }
     if (jump_expected) {
@@ -155,8 +156,8 @@ class EventStorm : public survey_test::AppTest, public ::testing::WithParamInter
     if (model_.CurrentView() != View::Question) {
       return;
     }
-    const std::int32_t px = Hl().PointerX();
-    const std::int32_t py = Hl().PointerY();
+    const std::int32_t px = User().PointerX();
+    const std::int32_t py = User().PointerY();
     if (jump_expected) {
       EXPECT_TRUE(ValidJump(no_before.left, now))
           << "jump from left " << no_before.left << " to (" << now.left << ", " << now.top << ")" << Trail();

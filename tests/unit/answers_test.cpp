@@ -82,14 +82,14 @@ TEST_F(Answers, YesAgainChangesNothing) {
 TEST_F(Answers, AfterYesNoIsOutOfReach) {
   ScriptedTicks ticks({1});
   Hl().Post([&] {
-    Hl().MovePointerOnto("Button2");
+    User().MovePointerOnto("Button2");
     const std::int32_t jumped_left = Native("Button2").GetBounds().left;
     Form1->Button1->Click();
     EXPECT_EQ(Native("Button2").GetBounds(), (gui::Bounds{jumped_left, 1000, 75, 25}));
     const std::size_t moves = Hl().Moves().size();
     for (std::int32_t y = 0; y < 191; y += 3) {
       for (std::int32_t x = 0; x < 426; x += 3) {
-        Hl().MovePointer(x, y);
+        User().MovePointer(x, y);
       }
     }
     EXPECT_EQ(Hl().Moves().size(), moves) << "nothing may move after the verdict";

@@ -46,7 +46,7 @@ TEST_F(Application, StartsInOrderAndShowsOnlyWhenRunning) {
   bool visible_in_loop = false;
   Hl().Post([&] {
     visible_in_loop = Hl().Main().Visible();
-    Hl().RequestClose();
+    User().RequestClose();
   });
   static_cast<void>(SurveyMain());
   EXPECT_TRUE(gui::RequireDerivedFormResource);
@@ -61,7 +61,7 @@ TEST_F(Application, WindowIsHiddenUntilRunThenCentred) {
   CreateSurvey();
   EXPECT_FALSE(Hl().Main().Visible());
   Hl().ScreenSize(1280, 1024);
-  Hl().Post([&] { Hl().RequestClose(); });
+  Hl().Post([&] { User().RequestClose(); });
   gui::Application->Run();
   // Stored at (520, 491); centred on the screen when shown.
   EXPECT_EQ(Hl().Main().GetBounds(), (gui::Bounds{(1280 - 426) / 2, (1024 - 191) / 2, 426, 191}));
@@ -97,7 +97,7 @@ TEST_F(Application, EveryClosePathEndsTheLoop) {
   struct Path {
     const char* name;
     bool verdict_first;
-    std::function<void(gui::headless::HeadlessBackend&)> act;
+    std::function<void(gui::headless::SimulatedUser&)> act;
   };
   const std::vector<Path> paths = {
       {"No by keyboard", false, [](auto& hl) { hl.PressKey(Key::Tab), hl.PressKey(Key::Space); }},
@@ -114,10 +114,10 @@ TEST_F(Application, EveryClosePathEndsTheLoop) {
     SetUp();
     Hl().Post([&] {
       if (path.verdict_first) {
-        Hl().PressKey(Key::Space);  // Yes has the focus
+        User().PressKey(Key::Space);  // Yes has the focus
         ASSERT_TRUE(Hl().Find("Label3").InView());
       }
-      path.act(Hl());
+      path.act(User());
     });
     static_cast<void>(SurveyMain());
     EXPECT_TRUE(Hl().QuitRequested()) << "the loop must end because the window closed";

@@ -126,11 +126,11 @@ TEST_F(EvasiveButton, PointerNeverRestsOnNo) {
   Hl().Post([&] {
     for (int entry = 0; entry < 30; ++entry) {
       const gui::Bounds old = Native("Button2").GetBounds();
-      Hl().MovePointerOnto("Button2");
+      User().MovePointerOnto("Button2");
       const gui::Bounds now = Native("Button2").GetBounds();
       EXPECT_GE(std::abs(now.left - old.left), 75) << "entry " << entry;
-      EXPECT_FALSE(Native("Button2").Contains(Hl().PointerX(), Hl().PointerY()));
-      Hl().PressPointer();  // where No was: nothing there to click
+      EXPECT_FALSE(Native("Button2").Contains(User().PointerX(), User().PointerY()));
+      User().PressPointer();  // where No was: nothing there to click
     }
   });
   gui::Application->Run();
@@ -142,8 +142,8 @@ TEST_F(EvasiveButton, PointerNeverRestsOnNo) {
 // under a still pointer) counts as entering first: No jumps, no click.
 TEST_F(EvasiveButton, PressWithoutEnterStillJumps) {
   ScriptedTicks ticks({1});
-  Hl().MovePointer(300, 148);  // before the window is shown: no enter
-  Hl().Post([&] { Hl().PressPointer(); });
+  User().MovePointer(300, 148);  // before the window is shown: no enter
+  Hl().Post([&] { User().PressPointer(); });
   gui::Application->Run();
   EXPECT_FALSE(Hl().QuitRequested());
   EXPECT_NE(Form1->Button2->Left, 265);

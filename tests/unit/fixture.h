@@ -9,6 +9,7 @@
 #include "gui/application.h"
 #include "gui/backends/headless/headless_backend.h"
 #include "gui/platform.h"
+#include "simulated_user.h"
 #include "unit1.h"
 
 int SurveyMain();  // src/main.cpp's main, renamed for the tests
@@ -22,6 +23,7 @@ class AppTest : public ::testing::Test {
   void SetUp() override {
     auto backend = std::make_unique<gui::headless::HeadlessBackend>();
     backend_ = backend.get();
+    user_ = std::make_unique<gui::headless::SimulatedUser>(*backend_);
     Form1 = nullptr;
     gui::RequireDerivedFormResource = false;
     gui::Application->Initialize(std::move(backend));
@@ -29,6 +31,7 @@ class AppTest : public ::testing::Test {
 
   void TearDown() override {
     gui::Application->Finalize();
+    user_.reset();
     backend_ = nullptr;
     Form1 = nullptr;
   }
@@ -41,11 +44,14 @@ class AppTest : public ::testing::Test {
   }
 
   gui::headless::HeadlessBackend& Hl() { return *backend_; }
+  // The person in front of it.
+  gui::headless::SimulatedUser& User() { return *user_; }
   [[nodiscard]] const gui::headless::HeadlessControl& Native(const char* name) const {
     return backend_->Find(name);
   }
 
   gui::headless::HeadlessBackend* backend_ = nullptr;
+  std::unique_ptr<gui::headless::SimulatedUser> user_;
 };
 
 }  // namespace survey_test

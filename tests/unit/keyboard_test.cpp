@@ -37,17 +37,17 @@ TEST_F(Keyboard, TabChainFollowsTabOrderThroughParkedExit) {
       {Key::ShiftTab, "Button3"}, {Key::ShiftTab, "Button2"}, {Key::ShiftTab, "Button1"},
   };
   for (const Step& step : steps) {
-    Hl().PressKey(step.key);
+    User().PressKey(step.key);
     EXPECT_EQ(Focused(), step.focused);
   }
   EXPECT_FALSE(Native("Button3").InView()) << "Exit is focusable while parked";
 }
 
 TEST_F(Keyboard, VerdictViewKeepsTheSameChain) {
-  Hl().PressKey(Key::Space);  // Yes
+  User().PressKey(Key::Space);  // Yes
   EXPECT_TRUE(Native("Label3").InView());
   EXPECT_EQ(Focused(), "Button1");
-  Hl().PressKey(Key::Tab);
+  User().PressKey(Key::Tab);
   EXPECT_EQ(Focused(), "Button2");
   EXPECT_FALSE(Native("Button2").InView());
 }

@@ -1,4 +1,4 @@
-// The in-memory back end's scripted event loop and the user it plays.
+// The in-memory back end's scripted event loop.
 #include "gui/backends/headless/headless_backend.h"
 
 #include <stdexcept>
@@ -15,10 +15,7 @@ namespace gui::headless {
 HeadlessBackend::HeadlessBackend() { ScreenSize(1920, 1080); }
 HeadlessBackend::~HeadlessBackend() = default;
 
-void HeadlessBackend::Initialize() {
-  Record("Initialize");
-  initialized_ = true;
-}
+void HeadlessBackend::Initialize() { Record("Initialize"); }
 
 std::unique_ptr<WindowDriver> HeadlessBackend::CreateWindow(const WindowSpec& params, WindowSink& sink) {
   Record("CreateWindow");
@@ -29,14 +26,12 @@ std::unique_ptr<WindowDriver> HeadlessBackend::CreateWindow(const WindowSpec& pa
 
 void HeadlessBackend::Run() {
   Record("Run");
-  running_ = true;
   quit_ = false;
   while (!quit_ && !queue_.empty()) {
     auto action = std::move(queue_.front());
     queue_.pop_front();
     action();
   }
-  running_ = false;
 }
 
 void HeadlessBackend::Quit() {
@@ -84,115 +79,5 @@ void HeadlessBackend::RecordMove(const std::string& name, const Bounds& bounds) 
 }
 
 void HeadlessBackend::Forget(const HeadlessWindow& window) { std::erase(windows_, &window); }
-
-void HeadlessBackend::Forget(const HeadlessControl& control) {
-  if (hovered_ == &control) {
-    hovered_ = nullptr;
-  }
-}
-
-void HeadlessBackend::Moved(const HeadlessControl& control) {
-  if (hovered_ == &control) {
-    hovered_ = nullptr;
-  }
-}
-
-void HeadlessBackend::MovePointer(std::int32_t x, std::int32_t y) {
-  pointer_x_ = x;
-  pointer_y_ = y;
-  UpdateHover();
-}
-
-void HeadlessBackend::MovePointerOnto(std::string_view name) {
-  const HeadlessControl& target = Find(name);
-  const Bounds& b = target.GetBounds();
-  HeadlessWindow* window = MainWindow();
-  // Scan for the first point of the control that no other control covers.
-  for (std::int32_t y = b.top + b.height / 2; y < b.top + b.height; ++y) {
-    for (std::int32_t x = b.left + b.width / 2; x < b.left + b.width; ++x) {
-      if (window->ButtonAt(x, y) == &target) {
-        MovePointer(x, y);
-        return;
-      }
-    }
-    for (std::int32_t x = b.left + b.width / 2; x >= b.left; --x) {
-      if (window->ButtonAt(x, y) == &target) {
-        MovePointer(x, y);
-        return;
-      }
-    }
-  }
-  throw std::logic_error("control " + std::string(name) + " is covered");
-}
-
-void HeadlessBackend::UpdateHover() {
-  HeadlessWindow* window = MainWindow();
-  if (window == nullptr || !window->Visible()) {
-    hovered_ = nullptr;
-    return;
-  }
-  // An enter handler may move the button; re-check until the pointer rests.
-  for (int settle = 0; settle < 1000; ++settle) {
-    HeadlessControl* under = window->ButtonAt(pointer_x_, pointer_y_);
-    if (under == hovered_) {
-      return;
-    }
-    hovered_ = under;
-    if (under != nullptr) {
-      under->Sink().NativeMouseEnter();
-    }
-  }
-}
-
-void HeadlessBackend::PressPointer() {
-  HeadlessWindow* window = MainWindow();
-  if (window == nullptr || !window->Visible()) {
-    return;
-  }
-  HeadlessControl* under = window->ButtonAt(pointer_x_, pointer_y_);
-  if (under == nullptr) {
-    return;
-  }
-  if (under != hovered_) {
-    hovered_ = under;
-    under->Sink().NativeMouseEnter();
-    UpdateHover();
-    if (window->ButtonAt(pointer_x_, pointer_y_) != under) {
-      return;
-    }
-  }
-  // A press focuses a button natively, as toolkits do.
-  window->Focus(under);
-  under->Sink().NativeFocused();
-  under->Sink().NativeClick();
-  UpdateHover();
-}
-
-void HeadlessBackend::PressKey(Key key) {
-  HeadlessWindow* window = MainWindow();
-  if (window == nullptr || !window->Visible()) {
-    return;
-  }
-  switch (key) {
-    case Key::Tab:
-    case Key::ShiftTab:
-      window->Sink().NativeTab(key == Key::ShiftTab);
-      return;
-    case Key::Space:
-    case Key::Enter:
-      if (HeadlessControl* focused = window->Focused();
-          focused != nullptr && focused->Kind() == ControlKind::Button) {
-        focused->Sink().NativeClick();
-        UpdateHover();
-      }
-      return;
-  }
-}
-
-void HeadlessBackend::RequestClose() {
-  if (HeadlessWindow* window = MainWindow(); window != nullptr && window->Visible()) {
-    window->Sink().NativeCloseRequest();
-  }
-}
 
 }  // namespace gui::headless

@@ -1,6 +1,7 @@
 // An in-memory back end: a real peer of the native ones that keeps geometry,
-// texts, fonts, focus and stacking as it was given them, and lets a test act
-// as the user and the system would (pointer, keys, close requests).
+// texts, fonts, focus and stacking as it was given them, and runs what a test
+// posts as its event loop. Acting as the user is the test's own business: it
+// reports through the sinks, as a toolkit would.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,6 @@
 #include "gui/backends/headless/headless_window.h"
 
 namespace gui::headless {
-
-enum class Key : std::uint8_t { Tab, ShiftTab, Space, Enter };
 
 using TextMeasure = std::function<Extent(std::string_view utf8, const FontSpec& font)>;
 
@@ -49,30 +48,13 @@ class HeadlessBackend final : public Backend {
   [[nodiscard]] const std::vector<std::string>& Calls() const { return calls_; }
   // Every SetBounds a control received, in order.
   [[nodiscard]] const std::vector<std::pair<std::string, Bounds>>& Moves() const { return moves_; }
-  [[nodiscard]] bool Initialized() const { return initialized_; }
-  [[nodiscard]] bool Running() const { return running_; }
   // Whether Run returned because it was told to quit (not for want of input).
   [[nodiscard]] bool QuitRequested() const { return quit_; }
   [[nodiscard]] const std::vector<std::string>& Errors() const { return errors_; }
-  [[nodiscard]] std::int32_t PointerX() const { return pointer_x_; }
-  [[nodiscard]] std::int32_t PointerY() const { return pointer_y_; }
 
-  // --- What a test does, as user and system ---
   // Queues an action for Run, which performs queued actions in order and
   // returns on Quit or when none is left.
   void Post(std::function<void()> action) { queue_.push_back(std::move(action)); }
-  // Moves the pointer to a client point of the main window; a button it
-  // comes onto gets its enter.
-  void MovePointer(std::int32_t x, std::int32_t y);
-  // Moves the pointer to the middle of the part of a control nothing covers.
-  void MovePointerOnto(std::string_view name);
-  // Press and release at the pointer. A press on a button with no enter
-  // before it counts as entering first; the press focuses the button, and
-  // the click follows only if it is still under the pointer.
-  void PressPointer();
-  void PressKey(Key key);
-  // The system or window manager asks the main window to close.
-  void RequestClose();
 
   // One monitor of that size at 0,0, all of it free.
   void ScreenSize(std::int32_t width, std::int32_t height);
@@ -89,30 +71,17 @@ class HeadlessBackend final : public Backend {
   void Record(std::string call) { calls_.push_back(std::move(call)); }
   void RecordMove(const std::string& name, const Bounds& bounds);
   void Forget(const HeadlessWindow& window);
-  void Forget(const HeadlessControl& control);
-  // A control that moved counts as entered again where the pointer next
-  // finds it, as the native toolkits forget an entry when its control moves.
-  void Moved(const HeadlessControl& control);
 
  private:
-  // After anything moved: a button that came under the still pointer gets
-  // its enter, as a native toolkit re-checks the pointer after a move.
-  void UpdateHover();
-
   std::vector<HeadlessWindow*> windows_;
   std::vector<std::string> calls_;
   std::vector<std::pair<std::string, Bounds>> moves_;
   std::vector<std::string> errors_;
   std::deque<std::function<void()>> queue_;
-  bool initialized_ = false;
-  bool running_ = false;
   bool quit_ = false;
   ScreenGeometry screen_;
   double text_scale_ = 1.0;
   TextMeasure measure_;
-  std::int32_t pointer_x_ = -1;
-  std::int32_t pointer_y_ = -1;
-  const HeadlessControl* hovered_ = nullptr;
 };
 
 }  // namespace gui::headless

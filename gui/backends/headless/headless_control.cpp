@@ -15,7 +15,6 @@ HeadlessControl::~HeadlessControl() { window_->Forget(*this); }
 
 void HeadlessControl::SetBounds(const Bounds& bounds) {
   params_.bounds = bounds;
-  window_->Owner().Moved(*this);
   window_->Owner().RecordMove(params_.name, bounds);
 }
 

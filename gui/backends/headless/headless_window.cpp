@@ -51,7 +51,6 @@ void HeadlessWindow::Forget(const HeadlessControl& control) {
   if (focused_ == &control) {
     focused_ = nullptr;
   }
-  backend_->Forget(control);
 }
 
 }  // namespace gui::headless

@@ -27,19 +27,22 @@ class HeadlessWindow final : public WindowDriver {
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override { bounds_ = bounds; }
+  void SetZoom(double zoom) override { zoom_ = zoom; }
   void SetCaption(std::string_view utf8) override { params_.caption = utf8; }
   void Show() override;
   void Hide() override { visible_ = false; }
 
   [[nodiscard]] bool Visible() const { return visible_; }
   [[nodiscard]] const Bounds& GetBounds() const { return bounds_; }  // on the screen once shown
+  [[nodiscard]] double Zoom() const { return zoom_; }
   [[nodiscard]] const WindowSpec& Params() const { return params_; }
   [[nodiscard]] const std::vector<HeadlessControl*>& Controls() const { return controls_; }
   [[nodiscard]] HeadlessControl* Focused() const { return focused_; }
   [[nodiscard]] WindowSink& Sink() const { return *sink_; }
   [[nodiscard]] HeadlessBackend& Owner() const { return *backend_; }
-  // The button that takes the pointer at a client point: the one ranked
-  // highest; none outside the client area.
+  // The button a toolkit would give a press at a client point, by the
+  // places and ranks it was given: the one ranked highest; none outside the
+  // client area.
   [[nodiscard]] HeadlessControl* ButtonAt(std::int32_t x, std::int32_t y) const;
 
   void Focus(HeadlessControl* control) { focused_ = control; }
@@ -50,6 +53,7 @@ class HeadlessWindow final : public WindowDriver {
   WindowSpec params_;
   WindowSink* sink_;
   Bounds bounds_;
+  double zoom_ = 1.0;
   bool visible_ = false;
   std::vector<HeadlessControl*> controls_;
   HeadlessControl* focused_ = nullptr;
