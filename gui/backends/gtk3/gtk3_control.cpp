@@ -1,9 +1,8 @@
 // Buttons and labels: exact geometry from the canvas, fonts as Pango
-// attributes, and the pointer and click events a button reports.
+// attributes, and what happens to a button: presses, releases, clicks.
 #include "gui/backends/gtk3/gtk3_control.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
 #include "gui/backends/gtk3/gtk3_canvas.h"
@@ -14,8 +13,9 @@ namespace gui::gtk3 {
 namespace {
 
 template <class Event>
-const GdkEvent* AsEvent(const Event* event) {
-  return reinterpret_cast<const GdkEvent*>(event);  // every GdkEvent* struct starts with the union's header
+bool Emulated(Event* event) {
+  // Every GdkEvent* struct starts with the union's header.
+  return gdk_event_get_pointer_emulated(reinterpret_cast<GdkEvent*>(event)) != FALSE;
 }
 
 // The class the back end's style sheet uses to let the stored size win over
@@ -24,14 +24,17 @@ constexpr const char* kButtonClass = "survey-button";
 
 }  // namespace
 
-Gtk3Control::Gtk3Control(const ControlSpec& params, ControlSink& sink, GtkWidget* canvas)
-    : kind_(params.kind), sink_(sink), canvas_(canvas), font_(params.font) {
+Gtk3Control::Gtk3Control(const ControlSpec& params, ControlSink& sink, GtkWidget* canvas,
+                         Gtk3Pointer& pointer)
+    : kind_(params.kind), sink_(sink), canvas_(canvas), pointer_(pointer), font_(params.font) {
   if (kind_ == ControlKind::Button) {
     widget_ = gtk_button_new_with_label(params.text.c_str());
     gtk_style_context_add_class(gtk_widget_get_style_context(widget_), kButtonClass);
-    g_signal_connect(widget_, "enter-notify-event", G_CALLBACK(OnEnter), this);
+    // Moves over the button reach the window, which reports them.
+    gtk_widget_add_events(widget_, GDK_POINTER_MOTION_MASK);
     g_signal_connect(widget_, "leave-notify-event", G_CALLBACK(OnLeave), this);
     g_signal_connect(widget_, "button-press-event", G_CALLBACK(OnPress), this);
+    g_signal_connect(widget_, "button-release-event", G_CALLBACK(OnRelease), this);
     g_signal_connect(widget_, "touch-event", G_CALLBACK(OnTouch), this);
     g_signal_connect(widget_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
     g_signal_connect(widget_, "clicked", G_CALLBACK(OnClicked), this);
@@ -59,10 +62,6 @@ Gtk3Control::~Gtk3Control() {
 }
 
 void Gtk3Control::SetBounds(const Bounds& bounds) {
-  if (bounds.left != bounds_.left || bounds.top != bounds_.top) {
-    entered_ = false;
-  }
-  bounds_ = bounds;
   CanvasMove(canvas_, widget_,
              {bounds.left, bounds.top, std::max(bounds.width, 0), std::max(bounds.height, 0)});
 }
@@ -105,89 +104,30 @@ void Gtk3Control::ApplyFont() {
   }
 }
 
-bool Gtk3Control::Contains(double x_root, double y_root) const {
-  GdkWindow* window = gtk_widget_get_window(canvas_);
-  if (window == nullptr) {
-    return false;
-  }
-  gint origin_x = 0;
-  gint origin_y = 0;
-  gdk_window_get_origin(window, &origin_x, &origin_y);
-  return ContainsInWindow(x_root - origin_x, y_root - origin_y);
-}
-
-bool Gtk3Control::ContainsInWindow(double x, double y) const {
-  GtkAllocation canvas{};
-  gtk_widget_get_allocation(canvas_, &canvas);
-  x -= canvas.x;
-  y -= canvas.y;
-  return x >= bounds_.left && x < bounds_.left + bounds_.width && y >= bounds_.top &&
-         y < bounds_.top + bounds_.height;
-}
-
-// Where the pointer is now, not where it was when the event was made: an
-// event queued before the button jumped away, or before the window manager
-// moved the window into place, still carries the old coordinates.
-bool Gtk3Control::PointerOnButton(GdkDevice* device) const {
-  GdkWindow* window = gtk_widget_get_window(canvas_);
-  if (window == nullptr || device == nullptr) {
-    return false;
-  }
-  double x = 0;
-  double y = 0;
-  gdk_window_get_device_position_double(window, device, &x, &y, nullptr);
-  return ContainsInWindow(x, y);
-}
-
-bool Gtk3Control::PressReaches(const std::function<bool()>& on_button) {
-  // The button may have been moved away from the press already, before GTK
-  // laid it out anew.
-  if (!on_button()) {
-    return false;
-  }
-  if (!entered_) {
-    entered_ = true;
-    sink_.NativeMouseEnter();
-    return on_button();
-  }
-  return true;
-}
-
-// Every arrival of the pointer counts, also the one GDK makes up when the
-// button moves under a still pointer: no "already inside" flag gates it. An
-// enter queued before the button jumped away is not an arrival at its new
-// place.
-gboolean Gtk3Control::OnEnter(GtkWidget* /*widget*/, GdkEventCrossing* event, Gtk3Control* self) {
-  if (event->detail != GDK_NOTIFY_INFERIOR && self->PointerOnButton(gdk_event_get_device(AsEvent(event)))) {
-    self->entered_ = true;
-    self->sink_.NativeMouseEnter();
-  }
-  return FALSE;
-}
-
+// The pointer may leave the window straight from a button.
 gboolean Gtk3Control::OnLeave(GtkWidget* /*widget*/, GdkEventCrossing* event, Gtk3Control* self) {
-  if (event->detail != GDK_NOTIFY_INFERIOR) {
-    self->entered_ = false;
-  }
+  self->pointer_.Crossed(event);
   return FALSE;
 }
 
-// A press with no enter before it (a touch tap, a window that appeared under
-// a still pointer) first reports the enter; it goes on to the button, and
-// becomes a click, only if the button is still under the pointer.
+// The layer says whether the press may reach the button; one it spends
+// (its button jumped away) is stopped here, before GTK presses the button.
 gboolean Gtk3Control::OnPress(GtkWidget* /*widget*/, GdkEventButton* event, Gtk3Control* self) {
-  GdkDevice* device = gdk_event_get_device(AsEvent(event));
-  return self->PressReaches([self, device] { return self->PointerOnButton(device); }) ? FALSE : TRUE;
+  if (Emulated(event)) {
+    return FALSE;  // the touch itself has been reported
+  }
+  return self->pointer_.Pressed(event, &self->sink_) ? FALSE : TRUE;
+}
+
+gboolean Gtk3Control::OnRelease(GtkWidget* /*widget*/, GdkEventButton* event, Gtk3Control* self) {
+  if (Emulated(event)) {
+    return FALSE;
+  }
+  return self->pointer_.Released(event) ? FALSE : TRUE;
 }
 
 gboolean Gtk3Control::OnTouch(GtkWidget* /*widget*/, GdkEventTouch* event, Gtk3Control* self) {
-  if (event->type != GDK_TOUCH_BEGIN) {
-    return FALSE;
-  }
-  // A touch point is not the pointer: its own coordinates are all there is.
-  const double x = event->x_root;
-  const double y = event->y_root;
-  return self->PressReaches([self, x, y] { return self->Contains(x, y); }) ? FALSE : TRUE;
+  return self->pointer_.Touched(event, &self->sink_) ? FALSE : TRUE;
 }
 
 gboolean Gtk3Control::OnFocusIn(GtkWidget* /*widget*/, GdkEventFocus* /*event*/, Gtk3Control* self) {

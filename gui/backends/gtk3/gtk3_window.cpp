@@ -20,7 +20,10 @@ Bounds FromRectangle(const GdkRectangle& r) { return {r.x, r.y, r.width, r.heigh
 }  // namespace
 
 Gtk3Window::Gtk3Window(const WindowSpec& params, WindowSink& sink)
-    : sink_(sink), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), canvas_(CanvasNew()) {
+    : sink_(sink),
+      window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
+      canvas_(CanvasNew()),
+      pointer_(sink, canvas_) {
   gtk_window_set_title(GTK_WINDOW(window_), params.caption.c_str());
   gtk_window_set_decorated(GTK_WINDOW(window_), params.border != FormBorderStyle::None);
   gtk_window_set_resizable(GTK_WINDOW(window_), Sizeable(params.border));
@@ -31,6 +34,14 @@ Gtk3Window::Gtk3Window(const WindowSpec& params, WindowSink& sink)
   gtk_widget_show(canvas_);
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
+  // Every move in the window, over a button too, ends here.
+  gtk_widget_add_events(window_, GDK_POINTER_MOTION_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK |
+                                     GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+  g_signal_connect(window_, "motion-notify-event", G_CALLBACK(OnMotion), this);
+  g_signal_connect(window_, "enter-notify-event", G_CALLBACK(OnCrossing), this);
+  g_signal_connect(window_, "leave-notify-event", G_CALLBACK(OnCrossing), this);
+  g_signal_connect(window_, "button-press-event", G_CALLBACK(OnButton), this);
+  g_signal_connect(window_, "button-release-event", G_CALLBACK(OnButton), this);
   SetBounds(params.bounds);
 }
 
@@ -40,7 +51,7 @@ Gtk3Window::~Gtk3Window() {
 }
 
 std::unique_ptr<ControlDriver> Gtk3Window::CreateControl(const ControlSpec& params, ControlSink& sink) {
-  return std::make_unique<Gtk3Control>(params, sink, canvas_);
+  return std::make_unique<Gtk3Control>(params, sink, canvas_, pointer_);
 }
 
 Extent Gtk3Window::MeasureText(std::string_view utf8, const FontSpec& font) {
@@ -122,6 +133,32 @@ gboolean Gtk3Window::OnKey(GtkWidget* /*widget*/, GdkEventKey* event, Gtk3Window
     default:
       return FALSE;
   }
+}
+
+gboolean Gtk3Window::OnMotion(GtkWidget* /*widget*/, GdkEventMotion* event, Gtk3Window* self) {
+  self->pointer_.Moved(reinterpret_cast<GdkEvent*>(event));
+  return FALSE;
+}
+
+gboolean Gtk3Window::OnCrossing(GtkWidget* /*widget*/, GdkEventCrossing* event, Gtk3Window* self) {
+  self->pointer_.Crossed(event);
+  return FALSE;
+}
+
+// A press on no button. One that a button did not take comes here too, but
+// the button has reported it already.
+gboolean Gtk3Window::OnButton(GtkWidget* widget, GdkEventButton* event, Gtk3Window* self) {
+  auto* any = reinterpret_cast<GdkEvent*>(event);
+  if (gtk_get_event_widget(any) != widget ||
+      gdk_event_get_pointer_emulated(any) != FALSE) {
+    return FALSE;
+  }
+  if (event->type == GDK_BUTTON_PRESS) {
+    static_cast<void>(self->pointer_.Pressed(event, nullptr));
+  } else if (event->type == GDK_BUTTON_RELEASE) {
+    static_cast<void>(self->pointer_.Released(event));
+  }
+  return FALSE;
 }
 
 }  // namespace gui::gtk3

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "gui/backend.h"
+#include "gui/backends/gtk3/gtk3_pointer.h"
 
 namespace gui::gtk3 {
 
@@ -24,6 +25,8 @@ class Gtk3Window final : public WindowDriver {
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override;
+  // A desktop window keeps its size: the screen never can_zoom.
+  void SetZoom(double /*zoom*/) override {}
   void SetCaption(std::string_view utf8) override;
   void Show() override;
   void Hide() override;
@@ -31,10 +34,14 @@ class Gtk3Window final : public WindowDriver {
  private:
   static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, Gtk3Window* self);
   static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, Gtk3Window* self);
+  static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, Gtk3Window* self);
+  static gboolean OnCrossing(GtkWidget* widget, GdkEventCrossing* event, Gtk3Window* self);
+  static gboolean OnButton(GtkWidget* widget, GdkEventButton* event, Gtk3Window* self);
 
   WindowSink& sink_;
   GtkWidget* window_;
   GtkWidget* canvas_;
+  Gtk3Pointer pointer_;
 };
 
 }  // namespace gui::gtk3
