@@ -1,4 +1,5 @@
-// Buttons and labels: geometry, text, fonts, and the pointer-enter event.
+// Buttons and labels: geometry, text, fonts, and what the pointer does on a
+// button.
 #include "gui/backends/win32/win32_control.h"
 
 #include "gui/backends/win32/win32_text.h"
@@ -6,10 +7,6 @@
 namespace gui::win32 {
 
 namespace {
-
-// Posted to a button after it moved: look whether it landed under the
-// pointer, which sends no mouse message by itself.
-constexpr UINT kRecheckPointer = WM_APP + 1;
 
 HWND CreateChild(HWND parent, const ControlSpec& params) {
   const bool button = params.kind == ControlKind::Button;
@@ -23,8 +20,9 @@ HWND CreateChild(HWND parent, const ControlSpec& params) {
 
 }  // namespace
 
-Win32Control::Win32Control(HWND parent, const ControlSpec& params, ControlSink& sink, FontCache& fonts)
-    : hwnd_(CreateChild(parent, params)), kind_(params.kind), sink_(sink), fonts_(fonts) {
+Win32Control::Win32Control(HWND parent, const ControlSpec& params, ControlSink& sink, FontCache& fonts,
+                           Win32Pointer& pointer)
+    : hwnd_(CreateChild(parent, params)), kind_(params.kind), sink_(sink), fonts_(fonts), pointer_(pointer) {
   if (hwnd_ == nullptr) {
     return;
   }
@@ -71,10 +69,6 @@ void Win32Control::SetBounds(const Bounds& bounds) {
   }
   SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  if (kind_ == ControlKind::Button) {
-    pointer_inside_ = false;
-    PostMessageW(hwnd_, kRecheckPointer, 0, 0);
-  }
 }
 
 void Win32Control::SetText(std::string_view utf8) {
@@ -95,29 +89,6 @@ void Win32Control::SetFocus() {
   }
 }
 
-bool Win32Control::UnderCursor() const {
-  POINT cursor{};
-  return IsWindowVisible(hwnd_) != FALSE && GetCursorPos(&cursor) != FALSE &&
-         WindowFromPoint(cursor) == hwnd_;
-}
-
-bool Win32Control::MessageOnButton() const {
-  const DWORD position = GetMessagePos();
-  const POINT at{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
-  return WindowFromPoint(at) == hwnd_;
-}
-
-void Win32Control::PointerArrived() {
-  pointer_inside_ = true;
-  pointer_on_ = hwnd_;
-  TRACKMOUSEEVENT track{};
-  track.cbSize = sizeof(track);
-  track.dwFlags = TME_LEAVE;
-  track.hwndTrack = hwnd_;
-  TrackMouseEvent(&track);
-  sink_.NativeMouseEnter();
-}
-
 LRESULT CALLBACK Win32Control::ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   Win32Control* driver = FromHandle(hwnd);
   if (driver == nullptr || driver->hwnd_ != hwnd) {
@@ -129,36 +100,25 @@ LRESULT CALLBACK Win32Control::ButtonProc(HWND hwnd, UINT message, WPARAM wparam
 LRESULT Win32Control::HandleButton(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_MOUSEMOVE:
-      if (pointer_on_ != hwnd_) {
-        pointer_inside_ = false;
-        pointer_on_ = hwnd_;
-      }
-      // A move queued before the button jumped away still arrives here; it
-      // is an entry only if where it happened is on the button as it is now.
-      if (!pointer_inside_ && MessageOnButton()) {
-        PointerArrived();
-      }
+      pointer_.Moved(hwnd_, lparam);
       break;
     case WM_MOUSELEAVE:
-      pointer_inside_ = false;
+      pointer_.Left();
       break;
     case WM_SETFOCUS:
       sink_.NativeFocused();
       break;
-    case kRecheckPointer:
-      if (!pointer_inside_ && UnderCursor()) {
-        PointerArrived();
-      }
-      return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      // A press with no enter before it enters first; the press itself only
-      // counts if the button is still under the pointer afterwards.
-      if (!pointer_inside_) {
-        PointerArrived();
-        if (!MessageOnButton()) {
-          return 0;
-        }
+      // A press the layer spends never reaches the button: no capture, no
+      // focus, no click.
+      if (!pointer_.Pressed(hwnd_, lparam, &sink_)) {
+        return 0;
+      }
+      break;
+    case WM_LBUTTONUP:
+      if (!pointer_.Released(hwnd_, lparam)) {
+        return 0;
       }
       break;
     default:

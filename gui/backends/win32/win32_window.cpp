@@ -40,7 +40,8 @@ Bounds FromRect(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bott
 
 }  // namespace
 
-Win32Window::Win32Window(ATOM window_class, const WindowSpec& params, WindowSink& sink) : sink_(sink) {
+Win32Window::Win32Window(ATOM window_class, const WindowSpec& params, WindowSink& sink)
+    : sink_(sink), pointer_(sink) {
   const FrameStyle frame = StyleOf(params.border);
   style_ = frame.style | WS_CLIPCHILDREN;
   ex_style_ = frame.ex_style;
@@ -54,6 +55,7 @@ Win32Window::Win32Window(ATOM window_class, const WindowSpec& params, WindowSink
   if (hwnd_ == nullptr) {
     throw Error("Cannot create the window (system error " + std::to_string(GetLastError()) + ")");
   }
+  pointer_.Attach(hwnd_);
 }
 
 Win32Window::~Win32Window() {
@@ -72,7 +74,7 @@ RECT Win32Window::OuterRect(const Bounds& bounds) const {
 }
 
 std::unique_ptr<ControlDriver> Win32Window::CreateControl(const ControlSpec& params, ControlSink& sink) {
-  auto control = std::make_unique<Win32Control>(hwnd_, params, sink, fonts_);
+  auto control = std::make_unique<Win32Control>(hwnd_, params, sink, fonts_, pointer_);
   PlaceInStack(control->Handle(), params.stacking);
   return control;
 }
@@ -170,8 +172,16 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       break;
     case WM_MOUSEMOVE:
-      // The pointer is on the window itself, so on none of its buttons.
-      Win32Control::PointerMovedOn(hwnd_);
+      pointer_.Moved(hwnd_, lparam);
+      break;
+    case WM_MOUSELEAVE:
+      pointer_.Left();
+      break;
+    case WM_LBUTTONDOWN:
+      static_cast<void>(pointer_.Pressed(hwnd_, lparam, nullptr));
+      break;
+    case WM_LBUTTONUP:
+      static_cast<void>(pointer_.Released(hwnd_, lparam));
       break;
     case WM_CLOSE:
       // The layer decides; it hides the window and ends the loop.

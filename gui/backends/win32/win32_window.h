@@ -11,6 +11,7 @@
 #include "gui/backends/win32/win32_api.h"
 #include "gui/backends/win32/win32_control.h"
 #include "gui/backends/win32/win32_font.h"
+#include "gui/backends/win32/win32_pointer.h"
 
 namespace gui::win32 {
 
@@ -28,6 +29,8 @@ class Win32Window final : public WindowDriver {
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override;
+  // A desktop window keeps its size: the screen never can_zoom.
+  void SetZoom(double /*zoom*/) override {}
   void SetCaption(std::string_view utf8) override;
   void Show() override;
   void Hide() override;
@@ -48,6 +51,7 @@ class Win32Window final : public WindowDriver {
   DWORD style_ = 0;
   DWORD ex_style_ = 0;
   FontCache fonts_;
+  Win32Pointer pointer_;
   std::vector<std::pair<std::int32_t, HWND>> stack_;  // top first
   HWND last_focus_ = nullptr;
 };

@@ -1,0 +1,79 @@
+// Mouse messages turned into the layer's pointer facts.
+#include "gui/backends/win32/win32_pointer.h"
+
+#include <cstdint>
+
+namespace gui::win32 {
+
+namespace {
+
+constexpr std::int32_t kPointerId = 1;
+
+// Mouse messages that a pen or a finger made carry this mark.
+PointerKind KindOfMessage() {
+  constexpr std::uint32_t kSignatureMask = 0xFFFFFF00;
+  constexpr std::uint32_t kPenOrTouch = 0xFF515700;
+  constexpr std::uint32_t kTouch = 0x80;
+  const auto extra = static_cast<std::uint32_t>(GetMessageExtraInfo());
+  if ((extra & kSignatureMask) != kPenOrTouch) {
+    return PointerKind::Mouse;
+  }
+  return (extra & kTouch) != 0 ? PointerKind::Touch : PointerKind::Pen;
+}
+
+}  // namespace
+
+PointerReport Win32Pointer::Report(HWND receiver, LPARAM lparam, bool press) const {
+  const DWORD position = GetMessagePos();
+  POINT at{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+  ScreenToClient(window_, &at);
+  if (press && !InClientArea({at.x, at.y})) {
+    at = {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+    MapWindowPoints(receiver, window_, &at, 1);
+  }
+  return {kPointerId, KindOfMessage(), {at.x, at.y}};
+}
+
+bool Win32Pointer::InClientArea(Point at) const {
+  RECT client{};
+  GetClientRect(window_, &client);
+  return at.x >= client.left && at.y >= client.top && at.x < client.right && at.y < client.bottom;
+}
+
+void Win32Pointer::Moved(HWND receiver, LPARAM lparam) {
+  const PointerReport report = Report(receiver, lparam, false);
+  if (!InClientArea(report.at)) {
+    sink_.NativePointerLeave(report.id);
+    return;
+  }
+  // The system tells of a leave only when asked, once per window.
+  TRACKMOUSEEVENT track{};
+  track.cbSize = sizeof(track);
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = receiver;
+  TrackMouseEvent(&track);
+  sink_.NativePointerMove(report);
+}
+
+// A leave from one of our windows onto another of them is a move within the
+// client area, which that window reports.
+void Win32Pointer::Left() {
+  POINT cursor{};
+  if (GetCursorPos(&cursor) != FALSE) {
+    HWND under = WindowFromPoint(cursor);
+    if (under == window_ || (under != nullptr && IsChild(window_, under) != FALSE)) {
+      return;
+    }
+  }
+  sink_.NativePointerLeave(kPointerId);
+}
+
+bool Win32Pointer::Pressed(HWND receiver, LPARAM lparam, const ControlSink* target) {
+  return sink_.NativePointerDown(Report(receiver, lparam, true), target);
+}
+
+bool Win32Pointer::Released(HWND receiver, LPARAM lparam) {
+  return sink_.NativePointerUp(Report(receiver, lparam, true));
+}
+
+}  // namespace gui::win32
