@@ -59,6 +59,10 @@ constexpr std::array kStack{
     StackCase{"B where A leaves it free", {150, 70}, "ButtonB"},
     StackCase{"C over the label created before it", {200, 120}, "ButtonC"},
     StackCase{"the label alone takes no pointer", {160, 105}, ""},
+    StackCase{"C's last row", {200, 149}, "ButtonC"},
+    StackCase{"just below C", {200, 150}, ""},
+    StackCase{"C's last column", {279, 145}, "ButtonC"},
+    StackCase{"just right of C", {280, 145}, ""},
     StackCase{"an empty place", kRest, ""},
 };
 

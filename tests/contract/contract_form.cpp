@@ -57,14 +57,19 @@ void ContractForm::MoveTo(std::string_view name, Point top_left) {
   control.Top = top_left.y;
 }
 
-void ContractForm::DodgeOnEnter(std::string_view name, Point to) { dodge_ = Dodge{std::string(name), to}; }
+void ContractForm::DodgeOnEnter(std::string_view name, Point to, std::optional<Point> other) {
+  dodge_ = Dodge{std::string(name), to, other};
+}
 
 void ContractForm::OnEnter(gui::TForm& form, gui::TObject* sender) {
   auto& self = static_cast<ContractForm&>(form);
   const auto& control = *static_cast<gui::TControl*>(sender);
   self.events_.push_back("enter " + control.Name);
   if (self.dodge_ && self.dodge_->name == control.Name) {
-    const Point to = self.dodge_->to;
+    Point to = self.dodge_->to;
+    if (self.dodge_->other && control.Left == to.x && control.Top == to.y) {
+      to = *self.dodge_->other;
+    }
     self.MoveTo(control.Name, to);
   }
 }

@@ -24,14 +24,15 @@ class ContractForm final : public gui::TForm {
   [[nodiscard]] const std::vector<std::string>& Events() const { return events_; }
   void ClearEvents() { events_.clear(); }
   // From now on, an enter on the control moves it there, as the survey's
-  // evasive button does.
-  void DodgeOnEnter(std::string_view name, Point to);
+  // evasive button does; given a second place, it jumps between the two.
+  void DodgeOnEnter(std::string_view name, Point to, std::optional<Point> other = std::nullopt);
   void StopDodging() { dodge_.reset(); }
 
  private:
   struct Dodge {
     std::string name;
     Point to;
+    std::optional<Point> other;
   };
   static void OnEnter(gui::TForm& form, gui::TObject* sender);
   static void OnClick(gui::TForm& form, gui::TObject* sender);

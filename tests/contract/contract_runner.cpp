@@ -16,6 +16,11 @@ constexpr Point kWaitingPointer{300, 180};
 constexpr Point kUnderWaitingPointer{260, 160};
 // Where a parked ButtonP goes when it is brought into view.
 constexpr Point kUnparkedP{20, 160};
+// A second place for ButtonC that nothing covers, and its middle.
+constexpr Point kOtherC{20, 150};
+constexpr Point kOnOtherC{70, 170};
+// Where ButtonP goes to lie under ButtonC's uncovered middle.
+constexpr Point kPUnderC{200, 115};
 
 std::string Named(const std::string& name) { return name.empty() ? "no button" : name; }
 
@@ -179,6 +184,9 @@ void ContractRun::PressWithoutEnter() {
     form->ClearEvents();
     form->MoveTo("ButtonC", kUnderWaitingPointer);
     view_.Settle();
+    const std::string moved = Join(form->Events());
+    report_.Check(moved == "[enter ButtonC]", std::string("ButtonC come under a still pointer, ") + round +
+                                                  ": reports " + moved + ", expected [enter ButtonC]");
     view_.Press();
     view_.Settle();
     const std::string events = Join(form->Events());
@@ -208,6 +216,65 @@ void ContractRun::PressWhereEnterMovesAway() {
   report_.Check(events == "[enter ButtonC]", "press on ButtonC whose enter moves it away: reports " + events +
                                                  ", expected [enter ButtonC]");
   CheckRect("ButtonC", home, "moved away by its enter");
+}
+
+void ContractRun::StraightMovesAfterJumps() {
+  const auto form = OpenDesigned("straight moves after jumps");
+  if (!form) {
+    return;
+  }
+  const gui::Bounds home = Control("ButtonC").bounds;
+  const Point on_home = FreePointOf("ButtonC");
+  view_.PointerTo(kRest);
+  view_.Settle();
+  form->DodgeOnEnter("ButtonC", kOtherC, Point{home.left, home.top});
+  constexpr int kMoves = 20;
+  int arrivals = 0;
+  for (int move = 1; move <= kMoves; ++move) {
+    // ButtonC lies at home before odd moves and at its other place before
+    // even ones; the pointer stands where it just was.
+    const Point target = move % 2 == 1 ? on_home : kOnOtherC;
+    form->ClearEvents();
+    view_.PointerTo(target);
+    view_.Settle();
+    const std::string events = Join(form->Events());
+    const bool arrived = events == "[enter ButtonC]";
+    arrivals += arrived ? 1 : 0;
+    if (!arrived) {
+      report_.Check(false, "straight move " + std::to_string(move) + " onto ButtonC at " + Describe(target) +
+                               ": reports " + events + ", expected [enter ButtonC]");
+    }
+  }
+  report_.Check(arrivals == kMoves, "straight moves onto a jumped ButtonC: " + std::to_string(arrivals) +
+                                        " of " + std::to_string(kMoves) + " arrive");
+  form->ClearEvents();
+  view_.Press();
+  view_.Settle();
+  const std::string pressed = Join(form->Events());
+  report_.Check(pressed == "[]", "a press after the last jump reports " + pressed + ", expected []");
+}
+
+void ContractRun::TapWhereEnterMovesAway() {
+  const auto form = OpenDesigned("tap where enter moves away");
+  if (!form) {
+    return;
+  }
+  const Point on_c = FreePointOf("ButtonC");
+  view_.PointerTo(kRest);
+  view_.Settle();
+  form->MoveTo("ButtonP", kPUnderC);
+  form->DodgeOnEnter("ButtonC", kOtherC);
+  view_.Settle();
+  form->ClearEvents();
+  if (!view_.Tap(on_c)) {
+    report_.Check(true, "tap where enter moves away: no touch on this platform");
+    return;
+  }
+  view_.Settle();
+  const std::string events = Join(form->Events());
+  report_.Check(events == "[enter ButtonC, enter ButtonP]",
+                "a tap on ButtonC that jumps away over ButtonP reports " + events +
+                    ", expected [enter ButtonC, enter ButtonP] and no click");
 }
 
 void ContractRun::MoveThatChangesNothing() {

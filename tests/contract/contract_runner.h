@@ -48,6 +48,13 @@ class ContractRun final : public gui::FormOwner {
   void PressWithoutEnter();
   // A press whose enter moves the button away: the enter, and no click.
   void PressWhereEnterMovesAway();
+  // After each jump the pointer goes in one move from where it stands onto
+  // the button's new place: every such move is an arrival, and a press
+  // after the last jump clicks nothing.
+  void StraightMovesAfterJumps();
+  // A tap on a button whose enter moves it away, uncovering another button
+  // under the finger: the tap is spent and clicks neither.
+  void TapWhereEnterMovesAway();
   // Setting a control's place to where it is sends nothing native.
   void MoveThatChangesNothing();
   // A parked control lies outside the client area and takes no pointer,

@@ -95,6 +95,10 @@ TEST_F(Contract, PressWithoutEnter) { run_->PressWithoutEnter(); }
 
 TEST_F(Contract, PressWhereEnterMovesAway) { run_->PressWhereEnterMovesAway(); }
 
+TEST_F(Contract, StraightMovesAfterJumps) { run_->StraightMovesAfterJumps(); }
+
+TEST_F(Contract, TapWhereEnterMovesAway) { run_->TapWhereEnterMovesAway(); }
+
 // The in-memory back end's own record agrees with the count at the seam:
 // only the real move reached it.
 TEST_F(Contract, MoveThatChangesNothing) {

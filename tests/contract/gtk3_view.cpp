@@ -40,6 +40,8 @@ class Gtk3View final : public NativeView {
   std::string Focused() override;
   void PointerTo(Point client) override;
   void Press() override;
+  // XTest has no touch: its press always follows a move of the pointer.
+  [[nodiscard]] bool Tap(Point /*client*/) override { return false; }
   void Tab(bool backwards) override;
 
  private:

@@ -22,6 +22,10 @@ class HeadlessView final : public NativeView {
   [[nodiscard]] std::string Focused() override;
   void PointerTo(Point client) override { user_.MovePointer(client.x, client.y); }
   void Press() override { user_.PressPointer(); }
+  [[nodiscard]] bool Tap(Point client) override {
+    user_.Tap(client.x, client.y);
+    return true;
+  }
   void Tab(bool backwards) override;
 
  private:

@@ -46,6 +46,8 @@ int main() {
     run.EnterThenClick();
     run.PressWithoutEnter();
     run.PressWhereEnterMovesAway();
+    run.StraightMovesAfterJumps();
+    run.TapWhereEnterMovesAway();
     run.MoveThatChangesNothing();
     run.ParkAndUnpark();
     std::printf("%d passed, %d failed\n", report.Passed(), report.Failed());

@@ -48,6 +48,9 @@ class NativeView {
   virtual void PointerTo(Point client) = 0;
   // Press and release where the pointer is.
   virtual void Press() = 0;
+  // A finger's tap at a client point the pointer never moved to; false
+  // where the platform has no touch to make one with.
+  [[nodiscard]] virtual bool Tap(Point client) = 0;
   virtual void Tab(bool backwards) = 0;
 };
 

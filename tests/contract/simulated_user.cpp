@@ -62,7 +62,11 @@ void SimulatedUser::Press(const PointerReport& pointer) {
     target->Sink().NativeFocused();
   }
   const bool released = window->Sink().NativePointerUp(pointer);
-  if (goes_on && released && target != nullptr && window->ButtonAt(pointer.at.x, pointer.at.y) == target) {
+  // A finger belongs to the button it came down on, as toolkits capture it;
+  // a mouse button clicks only what is still under it.
+  const bool captured = pointer.kind == PointerKind::Touch;
+  if (goes_on && released && target != nullptr &&
+      (captured || window->ButtonAt(pointer.at.x, pointer.at.y) == target)) {
     target->Sink().NativeClick();
   }
 }

@@ -23,7 +23,8 @@ class SimulatedUser {
   void MovePointerOnto(std::string_view name);
   // Press and release where the pointer is. The button the window gives
   // the press to takes the focus and, if it is still under the pointer at
-  // the release, is clicked, unless the layer spent the press.
+  // the release, is clicked, unless the layer spent the press. A tap's
+  // button is clicked wherever it is by then.
   void PressPointer();
   // A finger tap at a client point the pointer never moved to.
   void Tap(std::int32_t x, std::int32_t y);

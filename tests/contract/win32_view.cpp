@@ -69,6 +69,9 @@ class Win32View final : public NativeView {
   std::string Focused() override;
   void PointerTo(Point client) override;
   void Press() override;
+  // SendInput makes a touch only through the touch injection API, which Wine lacks; a mouse press always
+  // follows a move.
+  [[nodiscard]] bool Tap(Point /*client*/) override { return false; }
   void Tab(bool backwards) override;
 
  private:

@@ -149,8 +149,7 @@ gboolean Gtk3Window::OnCrossing(GtkWidget* /*widget*/, GdkEventCrossing* event, 
 // the button has reported it already.
 gboolean Gtk3Window::OnButton(GtkWidget* widget, GdkEventButton* event, Gtk3Window* self) {
   auto* any = reinterpret_cast<GdkEvent*>(event);
-  if (gtk_get_event_widget(any) != widget ||
-      gdk_event_get_pointer_emulated(any) != FALSE) {
+  if (gtk_get_event_widget(any) != widget || gdk_event_get_pointer_emulated(any) != FALSE) {
     return FALSE;
   }
   if (event->type == GDK_BUTTON_PRESS) {
