@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "gui/error.h"
-#include "gui/reader/reader.h"
+#include "gui/reader/loader.h"
 #include "gui/text.h"
 
 namespace gui {

@@ -1,5 +1,7 @@
 // Applies a parsed description to a form through the class and property
 // tables, checking every name and value against them.
+#include "gui/reader/loader.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -7,7 +9,6 @@
 #include "gui/control.h"
 #include "gui/reader/found.h"
 #include "gui/reader/parser.h"
-#include "gui/reader/reader.h"
 #include "gui/reader/registry.h"
 #include "gui/text.h"
 

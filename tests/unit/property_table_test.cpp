@@ -15,7 +15,7 @@
 #include "gui/button.h"
 #include "gui/form.h"
 #include "gui/label.h"
-#include "gui/reader/reader.h"
+#include "gui/reader/loader.h"
 #include "gui/reader/registry.h"
 #include "unit1.h"
 

@@ -1,13 +1,12 @@
 // Malformed descriptions: each is rejected with the line, the column and
 // what was expected there, and leaves no half-built window.
-#include "gui/reader/reader.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "fixture.h"
+#include "gui/reader/loader.h"
 #include "gui/reader/parser.h"
 #include "gui/resource.h"
 
