@@ -65,7 +65,6 @@ void Win32Backend::Initialize() {
 }
 
 std::unique_ptr<WindowDriver> Win32Backend::CreateWindow(const WindowSpec& params, WindowSink& sink) {
-  Initialize();
   return std::make_unique<Win32Window>(window_class_, params, sink);
 }
 
