@@ -50,6 +50,7 @@ void TForm1::Button2MouseEnter(gui::TObject* /*Sender*/) {
     I = rtl::Random(Form1->Width - Button2->Width);
     J = rtl::Random(Form1->Height - Button2->Height);
   } while (std::abs(I - Button2->Left) < Button2->Width);
+  // Two moves, not one: Top and Left each move the native button as they are set.
   Button2->Top = J;
   Button2->Left = I;
 }
