@@ -89,10 +89,7 @@ struct ControlSpec {
   std::string name;
   Bounds bounds;
   std::string text;  // UTF-8
-  FontSpec font;     // already fitted to `fit_width`
-  // The width the text was fitted into (0: none); for a back end that must
-  // re-fit after a font change it cannot see, such as a system font swap.
-  std::int32_t fit_width = 0;
+  FontSpec font;     // already fitted to the control's width
   // Higher lies above lower, for drawing and for the pointer alike.
   std::int32_t stacking = 0;
   // Whether the control takes the keyboard focus.
