@@ -61,10 +61,11 @@ enum class FontQuality : std::uint8_t {
 inline constexpr std::int32_t kDefaultCharset = 1;
 inline constexpr std::int32_t kRussianCharset = 204;
 
-// The font a control is drawn with. `IsSystemDefault()` means "the system's
-// default GUI font": name "default" and height 0.
+// The font a control is drawn with. `IsSystemDefault()`: the system's
+// default GUI font, its own face at its own size.
 struct FontSpec {
-  std::string name = "default";
+  // Nothing: the system's GUI face.
+  std::optional<std::string> name;
   // Negative: character height in pixels without internal leading.
   // Positive: cell height in pixels. Zero: the default size.
   std::int32_t height = 0;
@@ -76,7 +77,7 @@ struct FontSpec {
   // a back end that cannot condense glyphs shrinks the whole text instead.
   std::int32_t squeeze = 1000;
 
-  [[nodiscard]] bool IsSystemDefault() const { return name == "default" && height == 0; }
+  [[nodiscard]] bool IsSystemDefault() const { return !name && height == 0; }
   friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 

@@ -52,7 +52,7 @@ std::vector<Expected> FontExpected() {
   using gui::FontPitch;
   using gui::FontQuality;
   return {
-      {"Font.Name", ValueType::String, [=](const auto& c) { return font(c).name; }},
+      {"Font.Name", ValueType::String, [=](const auto& c) { return font(c).name.value_or("default"); }},
       {"Font.Height", ValueType::Integer, [=](const auto& c) { return Text(font(c).height); }},
       {"Font.CharSet",
        ValueType::Enum,
