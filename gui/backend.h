@@ -207,7 +207,7 @@ class Backend {
   // How much larger than at 96 dpi the system draws text in its own font,
   // where it does not scale the whole window itself; the layer then scales
   // the window to match.
-  [[nodiscard]] virtual double TextScale() const { return 1.0; }
+  [[nodiscard]] virtual double TextScale() const = 0;
 };
 
 }  // namespace gui

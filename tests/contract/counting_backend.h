@@ -26,6 +26,7 @@ class CountingBackend final : public gui::Backend {
   [[nodiscard]] std::optional<std::string_view> FindResource(std::string_view name) const override {
     return inner_->FindResource(name);
   }
+  [[nodiscard]] double TextScale() const override { return inner_->TextScale(); }
 
   [[nodiscard]] gui::Backend& Inner() const { return *inner_; }
   // SetBounds calls a control of that name received so far.

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "gui/platform.h"
-#include "gui/resource.h"
 
 namespace gui {
 std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<headless::HeadlessBackend>(); }
@@ -46,10 +45,6 @@ void HeadlessBackend::Quit() {
 
 void HeadlessBackend::ShowError(std::string_view title, std::string_view message) {
   errors_.push_back(std::string(title) + ": " + std::string(message));
-}
-
-std::optional<std::string_view> HeadlessBackend::FindResource(std::string_view name) const {
-  return FindIn(EmbeddedResources(), name);
 }
 
 HeadlessWindow& HeadlessBackend::Main() const {

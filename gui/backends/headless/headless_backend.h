@@ -15,6 +15,7 @@
 #include "gui/backend.h"
 #include "gui/backends/headless/headless_control.h"
 #include "gui/backends/headless/headless_window.h"
+#include "gui/resource.h"
 
 namespace gui::headless {
 
@@ -22,7 +23,7 @@ enum class Key : std::uint8_t { Tab, ShiftTab, Space, Enter };
 
 using TextMeasure = std::function<Extent(std::string_view utf8, const FontSpec& font)>;
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend final : public EmbeddedResourcesBackend {
  public:
   HeadlessBackend();
   HeadlessBackend(const HeadlessBackend&) = delete;
@@ -36,7 +37,6 @@ class HeadlessBackend final : public Backend {
   void Run() override;
   void Quit() override;
   void ShowError(std::string_view title, std::string_view message) override;
-  [[nodiscard]] std::optional<std::string_view> FindResource(std::string_view name) const override;
   [[nodiscard]] double TextScale() const override { return text_scale_; }
 
   // --- What a test sees ---

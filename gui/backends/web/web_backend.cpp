@@ -9,7 +9,6 @@
 #include "gui/backends/web/web_events.h"
 #include "gui/backends/web/web_window.h"
 #include "gui/platform.h"
-#include "gui/resource.h"
 
 namespace gui {
 
@@ -34,10 +33,6 @@ void WebBackend::Quit() { RequestQuit(); }
 
 void WebBackend::ShowError(std::string_view title, std::string_view message) {
   survey_dom_show_error(title.data(), title.size(), message.data(), message.size());
-}
-
-std::optional<std::string_view> WebBackend::FindResource(std::string_view name) const {
-  return FindIn(EmbeddedResources(), name);
 }
 
 }  // namespace web
