@@ -22,6 +22,8 @@ namespace gui {
 
 std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<gtk3::Gtk3Backend>(); }
 
+std::uint32_t PlatformTickCount() { return static_cast<std::uint32_t>(g_get_monotonic_time() / 1000); }
+
 }  // namespace gui
 
 namespace gui::gtk3 {

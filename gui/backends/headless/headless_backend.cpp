@@ -1,12 +1,18 @@
 // The in-memory back end's scripted event loop and the user it plays.
 #include "gui/backends/headless/headless_backend.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "gui/platform.h"
 
 namespace gui {
 std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<headless::HeadlessBackend>(); }
+
+std::uint32_t PlatformTickCount() {
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
 }  // namespace gui
 
 namespace gui::headless {

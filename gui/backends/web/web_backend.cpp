@@ -14,6 +14,11 @@ namespace gui {
 
 std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<web::WebBackend>(); }
 
+// performance.now(): the page's own clock.
+std::uint32_t PlatformTickCount() {
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
+}
+
 namespace web {
 
 std::unique_ptr<WindowDriver> WebBackend::CreateWindow(const WindowSpec& params, WindowSink& sink) {
