@@ -21,7 +21,7 @@ const gui::FormClass& TForm1::ClassInfo() {
       gui::Field<&TForm1::Button3>("Button3"), gui::Field<&TForm1::Label1>("Label1"),
       gui::Field<&TForm1::Label2>("Label2"),   gui::Field<&TForm1::Label3>("Label3"),
   };
-  static constexpr gui::FormClass kClass{"TForm1", kHandlers, kFields};
+  static constexpr gui::FormClass kClass{"TForm1", kHandlers, kFields, "unit1.lfm"};
   return kClass;
 }
 
