@@ -168,6 +168,58 @@ TEST(Reader, PositionsCountCharactersAcrossMarksAndLineEnds) {
   EXPECT_EQ(ReadError(crlf), "TFORM1:31:15: expected a quoted string for 'Caption', found integer -5");
 }
 
+// The real description with one of the window's lines taken out and
+// another put in before its Position line.
+std::string Restated(const std::string& line, const std::string& added) {
+  std::string text = Edited(line, "");
+  return text.insert(text.find("  Position"), added);
+}
+
+std::string Bordered(std::string text) { return text.replace(text.find("bsNone"), 6, "bsSingle"); }
+
+// Width and ClientWidth (Height and ClientHeight) set the one client size:
+// without a border a description where they differ is rejected at the one
+// stated second, naming both; with a border the client size is ClientWidth
+// wherever it stands.
+TEST(Reader, ClientSizeAgreesWithTheSizeOfABorderlessWindow) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;  // "" for none
+    std::int32_t width;
+    std::int32_t height;
+  };
+  const std::vector<Case> cases = {
+      {"both agree", RealDescription(), "", 426, 191},
+      {"ClientWidth differs", Edited("ClientWidth = 426", "ClientWidth = 400"),
+       "TFORM1:9:17: ClientWidth = 400 differs from Width = 426 (line 5); expected the same width for a "
+       "window without a border",
+       0, 0},
+      {"ClientHeight differs", Edited("ClientHeight = 191", "ClientHeight = 200"),
+       "TFORM1:8:18: ClientHeight = 200 differs from Height = 191 (line 3); expected the same height for a "
+       "window without a border",
+       0, 0},
+      {"Width differs, stated after ClientWidth", Restated("  Width = 426\n", "  width = 500\n"),
+       "TFORM1:9:11: width = 500 differs from ClientWidth = 426 (line 8); expected the same width for a "
+       "window without a border",
+       0, 0},
+      {"ClientWidth alone", Edited("  Width = 426\n", ""), "", 426, 191},
+      {"a border, ClientWidth stated last", Bordered(Edited("ClientWidth = 426", "ClientWidth = 400")), "",
+       400, 191},
+      {"a border, Height stated last", Bordered(Restated("  Height = 191\n", "  Height = 230\n")), "", 426,
+       191},
+  };
+  for (const Case& c : cases) {
+    TForm1 form;
+    const auto error = gui::ReadDescription(c.text, form, TForm1::ClassInfo());
+    EXPECT_EQ(error ? error->Format("TFORM1") : "", c.error) << c.what;
+    if (!error) {
+      EXPECT_EQ(form.Width, c.width) << c.what;
+      EXPECT_EQ(form.Height, c.height) << c.what;
+    }
+  }
+}
+
 TEST(Reader, TabStopFalseTakesAButtonOutOfTheFocusChain) {
   TForm1 form;
   ASSERT_EQ(gui::ReadDescription(Edited("    TabOrder = 1\n", "    TabOrder = 1\n    TabStop = False\n"),
