@@ -2,6 +2,7 @@
 // what was expected there, and leaves no half-built window.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,25 @@ TEST(Reader, ClientSizeAgreesWithTheSizeOfABorderlessWindow) {
       EXPECT_EQ(form.Width, c.width) << c.what;
       EXPECT_EQ(form.Height, c.height) << c.what;
     }
+  }
+}
+
+// "default", and no name at all, is the system's face; any other name is a
+// face of its own.
+TEST(Reader, FontNameDefaultIsTheSystemsFace) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> face;
+  };
+  const std::vector<Case> cases = {
+      {"'default'", std::nullopt}, {"''", std::nullopt}, {"'Default'", "Default"}, {"'Arial'", "Arial"}};
+  for (const Case& c : cases) {
+    TForm1 form;
+    ASSERT_EQ(gui::ReadDescription(Edited("Font.Name = 'Arial Narrow'", std::string("Font.Name = ") + c.name),
+                                   form, TForm1::ClassInfo()),
+              std::nullopt)
+        << c.name;
+    EXPECT_EQ(form.Label1->Font.Params().name, c.face) << c.name;
   }
 }
 
