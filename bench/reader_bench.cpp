@@ -7,7 +7,7 @@
 #include <string>
 
 #include "description_generator.h"
-#include "gui/reader/reader.h"
+#include "gui/reader/loader.h"
 #include "gui/resource.h"
 #include "unit1.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "gui/error.h"
-#include "gui/reader/reader.h"
+#include "gui/reader/loader.h"
 #include "gui/text.h"
 
 namespace gui {
@@ -51,7 +51,8 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form, const FormClass& form_
   const std::string resource = AsciiUpperCase(form_class.name);
   if (const auto text = backend_->FindResource(resource)) {
     if (const auto error = ReadDescription(*text, *form, form_class)) {
-      FailStartup(error->Format(resource));
+      FailStartup(
+          error->Format(form_class.description_file.empty() ? resource : form_class.description_file));
     }
   } else if (RequireDerivedFormResource) {
     FailStartup("Form resource " + std::string(form_class.name) +

@@ -42,7 +42,6 @@ class TApplication final : public FormOwner {
 
   [[nodiscard]] TForm* MainForm() const { return main_form_; }
   [[nodiscard]] bool Terminated() const { return terminated_; }
-  [[nodiscard]] Backend* GetBackend() const { return backend_.get(); }
 
   // Reports a start-up failure on standard error and, where a display
   // exists, in a message dialog; then ends the process with exit code 1.

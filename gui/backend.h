@@ -71,10 +71,11 @@ enum class FontQuality : std::uint8_t {
 inline constexpr std::int32_t kDefaultCharset = 1;
 inline constexpr std::int32_t kRussianCharset = 204;
 
-// The font a control is drawn with. `IsSystemDefault()` means "the system's
-// default GUI font": name "default" and height 0.
+// The font a control is drawn with. `IsSystemDefault()`: the system's
+// default GUI font, its own face at its own size.
 struct FontSpec {
-  std::string name = "default";
+  // Nothing: the system's GUI face.
+  std::optional<std::string> name;
   // Negative: character height in pixels without internal leading.
   // Positive: cell height in pixels. Zero: the default size.
   std::int32_t height = 0;
@@ -86,7 +87,7 @@ struct FontSpec {
   // a back end that cannot condense glyphs shrinks the whole text instead.
   std::int32_t squeeze = 1000;
 
-  [[nodiscard]] bool IsSystemDefault() const { return name == "default" && height == 0; }
+  [[nodiscard]] bool IsSystemDefault() const { return !name && height == 0; }
   friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
@@ -99,10 +100,7 @@ struct ControlSpec {
   std::string name;
   Bounds bounds;
   std::string text;  // UTF-8
-  FontSpec font;     // already fitted to `fit_width`
-  // The width the text was fitted into (0: none); for a back end that must
-  // re-fit after a font change it cannot see, such as a system font swap.
-  std::int32_t fit_width = 0;
+  FontSpec font;     // already fitted to the control's width
   // Higher lies above lower, for drawing and for the pointer alike.
   std::int32_t stacking = 0;
   // Whether the control takes the keyboard focus.
@@ -248,7 +246,7 @@ class Backend {
   // How much larger than at 96 dpi the system draws text in its own font,
   // where it does not scale the whole window itself; the layer then scales
   // the window to match.
-  [[nodiscard]] virtual double TextScale() const { return 1.0; }
+  [[nodiscard]] virtual double TextScale() const = 0;
 };
 
 }  // namespace gui

@@ -31,7 +31,6 @@ void TControl::CreateHandle(ControlParent& parent, const TFont& parent_font, Win
   params.bounds = scale_.ToNative(BoundsRect());
   params.text = Caption.Get();
   params.font = drawn_font_;
-  params.fit_width = EffectiveFont().IsSystemDefault() ? 0 : scale_.ToNative(fit_width_);
   params.stacking = stacking;
   params.tab_stop = TabStop;
   native_bounds_ = BoundsRect();

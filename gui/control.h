@@ -65,7 +65,6 @@ class TControl : public TComponent, public ControlSink {
   // rank among the window's controls.
   void CreateHandle(ControlParent& parent, const TFont& parent_font, WindowDriver& window,
                     std::int32_t stacking, WindowScale scale);
-  [[nodiscard]] bool HandleAllocated() const { return driver_ != nullptr; }
 
   // Gives the keyboard focus to the control.
   void SetFocus();

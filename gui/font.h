@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "gui/backend.h"
@@ -15,8 +16,11 @@ class TFont {
 
   [[nodiscard]] const FontSpec& Params() const { return params_; }
 
+  // "default", like no name at all, names the system's GUI face.
   void SetName(std::string name) {
-    Update([&] { params_.name = std::move(name); });
+    Update([&] {
+      params_.name = name.empty() || name == "default" ? std::nullopt : std::optional(std::move(name));
+    });
   }
   void SetHeight(std::int32_t height) {
     Update([&] { params_.height = height; });

@@ -62,11 +62,8 @@ class TForm : public TComponent, public WindowSink, public ControlParent, privat
   [[nodiscard]] std::vector<TControl*> TabOrderList() const;
   // The control with the keyboard focus, once the window has been shown.
   [[nodiscard]] TControl* ActiveControl() const { return focused_; }
-  // How much larger than its own pixels the window is drawn (scaled text).
-  [[nodiscard]] double ScaleFactor() const { return scale_.Factor(); }
 
   void CreateHandle(Backend& backend, FormOwner& owner);
-  [[nodiscard]] bool HandleAllocated() const { return driver_ != nullptr; }
   // Places the window as Position says, shows it and focuses the first tab
   // stop (or the control that had the focus).
   void Show();

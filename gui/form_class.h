@@ -28,6 +28,9 @@ struct FormClass {
   std::string_view name;
   std::span<const HandlerInfo> handlers;
   std::span<const FieldInfo> fields;
+  // The file its stored description is written in, which a message about
+  // the description names ("unit1.lfm:12:5: ..."); none: the resource.
+  std::string_view description_file = {};
 };
 
 namespace detail {

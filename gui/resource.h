@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "gui/backend.h"
+
 namespace gui {
 
 struct EmbeddedResource {
@@ -20,5 +22,13 @@ struct EmbeddedResource {
 // The entry of that name in a table, or nothing.
 [[nodiscard]] std::optional<std::string_view> FindIn(std::span<const EmbeddedResource> table,
                                                      std::string_view name);
+
+// A back end whose resources are that table.
+class EmbeddedResourcesBackend : public Backend {
+ public:
+  [[nodiscard]] std::optional<std::string_view> FindResource(std::string_view name) const final {
+    return FindIn(EmbeddedResources(), name);
+  }
+};
 
 }  // namespace gui

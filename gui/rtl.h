@@ -12,11 +12,12 @@ void SetRandSeed(std::uint32_t seed);
 // n <= 0 gives 0.
 std::int32_t Random(std::int32_t n);
 
-// Milliseconds since the system started, wrapping at 32 bits.
+// Milliseconds on the platform's clock (see gui::PlatformTickCount),
+// wrapping at 32 bits.
 std::uint32_t GetTickCount();
 
-// Replaces the tick counter's source; nullptr restores the system's.
-// Returns the previous source (nullptr for the system's).
+// Replaces the tick counter's source; nullptr restores the platform's.
+// Returns the previous source (nullptr for the platform's).
 using TickSource = std::uint32_t (*)();
 TickSource SetTickSource(TickSource source);
 

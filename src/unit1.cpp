@@ -21,7 +21,7 @@ const gui::FormClass& TForm1::ClassInfo() {
       gui::Field<&TForm1::Button3>("Button3"), gui::Field<&TForm1::Label1>("Label1"),
       gui::Field<&TForm1::Label2>("Label2"),   gui::Field<&TForm1::Label3>("Label3"),
   };
-  static constexpr gui::FormClass kClass{"TForm1", kHandlers, kFields};
+  static constexpr gui::FormClass kClass{"TForm1", kHandlers, kFields, "unit1.lfm"};
   return kClass;
 }
 
@@ -50,6 +50,7 @@ void TForm1::Button2MouseEnter(gui::TObject* /*Sender*/) {
     I = rtl::Random(Form1->Width - Button2->Width);
     J = rtl::Random(Form1->Height - Button2->Height);
   } while (std::abs(I - Button2->Left) < Button2->Width);
+  // Two moves, not one: Top and Left each move the native button as they are set.
   Button2->Top = J;
   Button2->Left = I;
 }

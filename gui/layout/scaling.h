@@ -20,8 +20,6 @@ class WindowScale {
   // Text drawn smaller than at 96 dpi leaves the window as it is.
   explicit WindowScale(double text_scale) : factor_(text_scale > 1.0 ? text_scale : 1.0) {}
 
-  [[nodiscard]] double Factor() const { return factor_; }
-
   [[nodiscard]] std::int32_t ToNative(std::int32_t value) const { return Clamp(std::round(value * factor_)); }
   // Back to the program's pixels, rounding up so the native extent fits.
   [[nodiscard]] std::int32_t FromNative(std::int32_t value) const {

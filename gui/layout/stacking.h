@@ -13,7 +13,13 @@ namespace gui {
 // Higher lies above lower; `created` counts the window's controls from 0.
 [[nodiscard]] constexpr std::int32_t StackingRank(ControlKind kind, std::int32_t created) {
   constexpr std::int32_t kButtonLayer = 1 << 20;
-  return (kind == ControlKind::Button ? kButtonLayer : 0) - created;
+  switch (kind) {
+    case ControlKind::Button:
+      return kButtonLayer - created;
+    case ControlKind::Label:
+      return -created;
+  }
+  return -created;
 }
 
 }  // namespace gui

@@ -31,10 +31,10 @@ Lexer::Lexer(std::string_view text) : text_(text) {
   }
 }
 
-Expected<bool> Lexer::CheckText(std::string_view text) {
+std::optional<ReadError> Lexer::CheckText(std::string_view text) {
   const auto bad = FindInvalidUtf8(text);
   if (!bad) {
-    return true;
+    return std::nullopt;
   }
   // Walked up to the bad byte, so its position is counted as every other is.
   Lexer lexer(text);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,8 @@ class Lexer {
   // The text must already be valid UTF-8 (see CheckText).
   explicit Lexer(std::string_view text);
 
-  // Fails on a byte that is not UTF-8, with its position.
-  static Expected<bool> CheckText(std::string_view text);
+  // The first byte that is not UTF-8, with its position; nothing when all is.
+  static std::optional<ReadError> CheckText(std::string_view text);
 
   Expected<Token> Next();
 

@@ -1,5 +1,7 @@
 // Applies a parsed description to a form through the class and property
 // tables, checking every name and value against them.
+#include "gui/reader/loader.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -7,7 +9,6 @@
 #include "gui/control.h"
 #include "gui/reader/found.h"
 #include "gui/reader/parser.h"
-#include "gui/reader/reader.h"
 #include "gui/reader/registry.h"
 #include "gui/text.h"
 
@@ -41,6 +42,9 @@ class Loader {
     form_.Name = root.name;
     names_.emplace(AsciiUpperCase(root.name), Named{&root, nullptr});
     if (auto error = ApplyProperties(root, FormProperties(), form_)) {
+      return error;
+    }
+    if (auto error = CheckClientSize(root)) {
       return error;
     }
     for (const ObjectNode& child : root.children) {
@@ -165,6 +169,51 @@ class Loader {
         return mismatch("a handler name of " + std::string(class_.name));
     }
     return mismatch("a value");
+  }
+
+  // Width and ClientWidth set one size, the client area's (Height and
+  // ClientHeight likewise). Without a border they are the same size and
+  // must agree; with one, Width takes in the frame the system draws, and the
+  // client size is ClientWidth wherever it stands.
+  MaybeError CheckClientSize(const ObjectNode& root) {
+    struct Pair {
+      std::string_view whole;
+      std::string_view client;
+      std::string_view size;
+      void (TForm::*set)(std::int32_t);
+    };
+    static constexpr Pair kPairs[] = {{"Width", "ClientWidth", "width", &TForm::SetClientWidth},
+                                      {"Height", "ClientHeight", "height", &TForm::SetClientHeight}};
+    const auto find = [&](std::string_view name) -> const PropertyNode* {
+      for (const PropertyNode& property : root.properties) {
+        if (EqualsIgnoreCase(property.name, name)) {
+          return &property;
+        }
+      }
+      return nullptr;
+    };
+    for (const Pair& pair : kPairs) {
+      const PropertyNode* whole = find(pair.whole);
+      const PropertyNode* client = find(pair.client);
+      if (whole == nullptr || client == nullptr) {
+        continue;
+      }
+      if (form_.BorderStyle != FormBorderStyle::None) {
+        (form_.*pair.set)(client->value.integer);
+      } else if (whole->value.integer != client->value.integer) {
+        const bool client_later = client->position.line != whole->position.line
+                                      ? client->position.line > whole->position.line
+                                      : client->position.column > whole->position.column;
+        const PropertyNode& later = client_later ? *client : *whole;
+        const PropertyNode& earlier = client_later ? *whole : *client;
+        return ReadError{later.value.position,
+                         later.name + " = " + std::to_string(later.value.integer) + " differs from " +
+                             earlier.name + " = " + std::to_string(earlier.value.integer) + " (line " +
+                             std::to_string(earlier.position.line) + "); expected the same " +
+                             std::string(pair.size) + " for a window without a border"};
+      }
+    }
+    return std::nullopt;
   }
 
   // Every control reference of the class must name a control of its class.

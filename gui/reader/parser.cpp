@@ -181,8 +181,8 @@ class Parser {
 }  // namespace
 
 Expected<ObjectNode> ParseDescription(std::string_view text) {
-  if (auto valid = Lexer::CheckText(text); !valid) {
-    return valid.Error();
+  if (auto error = Lexer::CheckText(text)) {
+    return *error;
   }
   return Parser(text).Parse();
 }

@@ -16,7 +16,7 @@ struct ReadError {
   SourcePosition position;
   std::string message;
 
-  // "TFORM1:12:5: message"
+  // "unit1.lfm:12:5: message"
   [[nodiscard]] std::string Format(std::string_view source) const {
     return std::string(source) + ":" + std::to_string(position.line) + ":" + std::to_string(position.column) +
            ": " + message;

@@ -134,19 +134,21 @@ constexpr std::array<PropertyDef, 4> kControlCommon{{
      [](TComponent& c, const AppliedValue& v) { As<TControl>(c).OnMouseEnter = v.event; }},
 }};
 
+// Members of every control, which the window reads on each of them (the
+// focus chain, the click), but which only a button takes from a description.
 constexpr std::array<PropertyDef, 3> kButtonOwn{{
     {"TabOrder",
      ValueType::Integer,
      {},
-     [](TComponent& c, const AppliedValue& v) { As<TButton>(c).TabOrder = v.integer; }},
+     [](TComponent& c, const AppliedValue& v) { As<TControl>(c).TabOrder = v.integer; }},
     {"TabStop",
      ValueType::Boolean,
      {},
-     [](TComponent& c, const AppliedValue& v) { As<TButton>(c).TabStop = v.integer != 0; }},
+     [](TComponent& c, const AppliedValue& v) { As<TControl>(c).TabStop = v.integer != 0; }},
     {"OnClick",
      ValueType::Event,
      {},
-     [](TComponent& c, const AppliedValue& v) { As<TButton>(c).OnClick = v.event; }},
+     [](TComponent& c, const AppliedValue& v) { As<TControl>(c).OnClick = v.event; }},
 }};
 
 constexpr std::array<PropertyDef, 1> kLabelOwn{{

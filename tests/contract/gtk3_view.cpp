@@ -2,7 +2,7 @@
 // and focus, and the real pointer and keyboard through the XTest extension.
 // Ours first: Xlib's macros (None, Bool) would rename what the layer declares.
 // clang-format off
-#include "native_view.h"
+#include "display_view.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -11,7 +11,6 @@
 #include <gtk/gtk.h>
 // clang-format on
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,19 +18,10 @@ namespace contract {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Long enough for a layout pass of the frame clock and the X round trips
-// of an injected event.
-constexpr auto kSettle = std::chrono::milliseconds(60);
-constexpr auto kAppear = std::chrono::seconds(5);
-
-class Gtk3View final : public NativeView {
+class Gtk3View final : public DisplayView {
  public:
   Gtk3View() : display_(gdk_x11_display_get_xdisplay(gdk_display_get_default())) {}
 
-  bool Attach(std::string_view caption) override;
-  void Settle() override;
   std::optional<gui::Bounds> WindowPlace() override;
   std::optional<gui::Bounds> OuterRect() override;
   std::optional<gui::Bounds> ControlRect(std::string_view name) override;
@@ -45,7 +35,9 @@ class Gtk3View final : public NativeView {
   void Tab(bool backwards) override;
 
  private:
-  void Pump() const;
+  void Pump() override;
+  void Pause() override { g_usleep(2000); }
+  bool TakeShown(std::string_view caption) override;
   [[nodiscard]] GtkWidget* Canvas() const;
   [[nodiscard]] GtkWidget* Child(std::string_view name) const;
 
@@ -67,36 +59,18 @@ GtkWidget* FindToplevel(std::string_view caption) {
   return found;
 }
 
-void Gtk3View::Pump() const {
+void Gtk3View::Pump() {
   XSync(display_, False);
   while (gtk_events_pending()) {
     gtk_main_iteration_do(FALSE);
   }
 }
 
-bool Gtk3View::Attach(std::string_view caption) {
-  window_ = nullptr;
-  const auto deadline = Clock::now() + kAppear;
-  while (Clock::now() < deadline) {
-    Pump();
-    GtkWidget* window = FindToplevel(caption);
-    GdkWindow* native = window != nullptr ? gtk_widget_get_window(window) : nullptr;
-    if (native != nullptr && gdk_window_is_viewable(native)) {
-      window_ = window;
-      return true;
-    }
-    g_usleep(2000);
-  }
-  return false;
-}
-
-void Gtk3View::Settle() {
-  const auto until = Clock::now() + kSettle;
-  do {
-    Pump();
-    g_usleep(2000);
-  } while (Clock::now() < until);
-  Pump();
+bool Gtk3View::TakeShown(std::string_view caption) {
+  GtkWidget* window = FindToplevel(caption);
+  GdkWindow* native = window != nullptr ? gtk_widget_get_window(window) : nullptr;
+  window_ = native != nullptr && gdk_window_is_viewable(native) ? window : nullptr;
+  return window_ != nullptr;
 }
 
 GtkWidget* Gtk3View::Canvas() const {

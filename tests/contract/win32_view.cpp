@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "display_view.h"
 #include "gui/backends/win32/win32_api.h"
 #include "gui/backends/win32/win32_text.h"
-#include "native_view.h"
 
 namespace contract {
 
@@ -17,8 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kSettle = std::chrono::milliseconds(60);
-constexpr auto kAppear = std::chrono::seconds(5);
 constexpr wchar_t kWindowClass[] = L"SurveyForm";
 
 std::string Narrow(const std::wstring& wide) {
@@ -50,7 +48,7 @@ INPUT Mouse(DWORD flags, LONG dx = 0, LONG dy = 0) {
   return input;
 }
 
-class Win32View final : public NativeView {
+class Win32View final : public DisplayView {
  public:
   explicit Win32View(gui::Backend& backend) : backend_(backend) {
     // Wine starts out believing the pointer at 0,0 whatever the display's
@@ -59,8 +57,6 @@ class Win32View final : public NativeView {
     MoveScreen({0, 0});
   }
 
-  bool Attach(std::string_view caption) override;
-  void Settle() override;
   std::optional<gui::Bounds> WindowPlace() override;
   std::optional<gui::Bounds> OuterRect() override;
   std::optional<gui::Bounds> ControlRect(std::string_view name) override;
@@ -76,7 +72,9 @@ class Win32View final : public NativeView {
 
  private:
   // Sent, posted and input messages alike, as the program's loop would.
-  static void Pump();
+  void Pump() override;
+  void Pause() override { Sleep(2); }
+  bool TakeShown(std::string_view caption) override;
   void MoveScreen(POINT screen);
   [[nodiscard]] HWND Child(std::string_view name) const;
 
@@ -94,29 +92,10 @@ void Win32View::Pump() {
   }
 }
 
-bool Win32View::Attach(std::string_view caption) {
-  const std::wstring title = gui::win32::Widen(caption);
-  window_ = nullptr;
-  const auto deadline = Clock::now() + kAppear;
-  while (Clock::now() < deadline) {
-    Pump();
-    HWND found = FindWindowW(kWindowClass, title.c_str());
-    if (found != nullptr && IsWindowVisible(found) != FALSE) {
-      window_ = found;
-      return true;
-    }
-    Sleep(2);
-  }
-  return false;
-}
-
-void Win32View::Settle() {
-  const auto until = Clock::now() + kSettle;
-  do {
-    Pump();
-    Sleep(2);
-  } while (Clock::now() < until);
-  Pump();
+bool Win32View::TakeShown(std::string_view caption) {
+  HWND found = FindWindowW(kWindowClass, gui::win32::Widen(caption).c_str());
+  window_ = found != nullptr && IsWindowVisible(found) != FALSE ? found : nullptr;
+  return window_ != nullptr;
 }
 
 std::optional<gui::Bounds> Win32View::WindowPlace() {

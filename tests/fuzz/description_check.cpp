@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gui/backends/headless/headless_backend.h"
+#include "gui/reader/loader.h"
 #include "gui/reader/parser.h"
-#include "gui/reader/reader.h"
 #include "gui/text.h"
 #include "unit1.h"
 

@@ -34,7 +34,7 @@ class TBrokenForm : public gui::TForm {
   gui::TButton* Button1 = nullptr;
   static const gui::FormClass& ClassInfo() {
     static constexpr std::array kFields{gui::Field<&TBrokenForm::Button1>("Button1")};
-    static constexpr gui::FormClass kClass{"TBrokenForm", {}, kFields};
+    static constexpr gui::FormClass kClass{"TBrokenForm", {}, kFields, "broken_form.lfm"};
     return kClass;
   }
 };
@@ -146,7 +146,7 @@ TEST_F(ApplicationDeathTest, MissingDescriptionStopsStartUp) {
 TEST_F(ApplicationDeathTest, MalformedDescriptionStopsStartUpWithItsPosition) {
   gui::Application->Initialize(gui::PlatformBackend());
   EXPECT_EXIT(gui::Application->CreateForm(BrokenForm), ::testing::ExitedWithCode(1),
-              "^TBROKENFORM:4:12: expected an integer for 'Left', found string 'ten'\n$");
+              "^broken_form\\.lfm:4:12: expected an integer for 'Left', found string 'ten'\n$");
 }
 
 }  // namespace

@@ -27,10 +27,12 @@ class Description : public AppTest {
   }
 };
 
+// The file the class says its description is written in.
 std::string SourceFile() {
+  const std::string path = SURVEY_SOURCE_DIR "/src/" + std::string(TForm1::ClassInfo().description_file);
   // stdio rather than istreambuf_iterator, which GCC 12 at -O3 warns about.
   std::string text;
-  if (std::FILE* file = std::fopen(SURVEY_SOURCE_DIR "/src/unit1.lfm", "rb"); file != nullptr) {
+  if (std::FILE* file = std::fopen(path.c_str(), "rb"); file != nullptr) {
     char buffer[4096];
     for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
       text.append(buffer, n);

@@ -15,7 +15,7 @@
 #include "gui/button.h"
 #include "gui/form.h"
 #include "gui/label.h"
-#include "gui/reader/reader.h"
+#include "gui/reader/loader.h"
 #include "gui/reader/registry.h"
 #include "unit1.h"
 
@@ -52,7 +52,7 @@ std::vector<Expected> FontExpected() {
   using gui::FontPitch;
   using gui::FontQuality;
   return {
-      {"Font.Name", ValueType::String, [=](const auto& c) { return font(c).name; }},
+      {"Font.Name", ValueType::String, [=](const auto& c) { return font(c).name.value_or("default"); }},
       {"Font.Height", ValueType::Integer, [=](const auto& c) { return Text(font(c).height); }},
       {"Font.CharSet",
        ValueType::Enum,

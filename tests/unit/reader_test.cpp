@@ -1,13 +1,13 @@
 // Malformed descriptions: each is rejected with the line, the column and
 // what was expected there, and leaves no half-built window.
-#include "gui/reader/reader.h"
-
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
+#include "gui/reader/loader.h"
 #include "gui/reader/parser.h"
 #include "gui/resource.h"
 
@@ -167,6 +167,77 @@ TEST(Reader, PositionsCountCharactersAcrossMarksAndLineEnds) {
     crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   }
   EXPECT_EQ(ReadError(crlf), "TFORM1:31:15: expected a quoted string for 'Caption', found integer -5");
+}
+
+// The real description with one of the window's lines taken out and
+// another put in before its Position line.
+std::string Restated(const std::string& line, const std::string& added) {
+  std::string text = Edited(line, "");
+  return text.insert(text.find("  Position"), added);
+}
+
+std::string Bordered(std::string text) { return text.replace(text.find("bsNone"), 6, "bsSingle"); }
+
+// Width and ClientWidth (Height and ClientHeight) set the one client size:
+// without a border a description where they differ is rejected at the one
+// stated second, naming both; with a border the client size is ClientWidth
+// wherever it stands.
+TEST(Reader, ClientSizeAgreesWithTheSizeOfABorderlessWindow) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;  // "" for none
+    std::int32_t width;
+    std::int32_t height;
+  };
+  const std::vector<Case> cases = {
+      {"both agree", RealDescription(), "", 426, 191},
+      {"ClientWidth differs", Edited("ClientWidth = 426", "ClientWidth = 400"),
+       "TFORM1:9:17: ClientWidth = 400 differs from Width = 426 (line 5); expected the same width for a "
+       "window without a border",
+       0, 0},
+      {"ClientHeight differs", Edited("ClientHeight = 191", "ClientHeight = 200"),
+       "TFORM1:8:18: ClientHeight = 200 differs from Height = 191 (line 3); expected the same height for a "
+       "window without a border",
+       0, 0},
+      {"Width differs, stated after ClientWidth", Restated("  Width = 426\n", "  width = 500\n"),
+       "TFORM1:9:11: width = 500 differs from ClientWidth = 426 (line 8); expected the same width for a "
+       "window without a border",
+       0, 0},
+      {"ClientWidth alone", Edited("  Width = 426\n", ""), "", 426, 191},
+      {"a border, ClientWidth stated last", Bordered(Edited("ClientWidth = 426", "ClientWidth = 400")), "",
+       400, 191},
+      {"a border, Height stated last", Bordered(Restated("  Height = 191\n", "  Height = 230\n")), "", 426,
+       191},
+  };
+  for (const Case& c : cases) {
+    TForm1 form;
+    const auto error = gui::ReadDescription(c.text, form, TForm1::ClassInfo());
+    EXPECT_EQ(error ? error->Format("TFORM1") : "", c.error) << c.what;
+    if (!error) {
+      EXPECT_EQ(form.Width, c.width) << c.what;
+      EXPECT_EQ(form.Height, c.height) << c.what;
+    }
+  }
+}
+
+// "default", and no name at all, is the system's face; any other name is a
+// face of its own.
+TEST(Reader, FontNameDefaultIsTheSystemsFace) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> face;
+  };
+  const std::vector<Case> cases = {
+      {"'default'", std::nullopt}, {"''", std::nullopt}, {"'Default'", "Default"}, {"'Arial'", "Arial"}};
+  for (const Case& c : cases) {
+    TForm1 form;
+    ASSERT_EQ(gui::ReadDescription(Edited("Font.Name = 'Arial Narrow'", std::string("Font.Name = ") + c.name),
+                                   form, TForm1::ClassInfo()),
+              std::nullopt)
+        << c.name;
+    EXPECT_EQ(form.Label1->Font.Params().name, c.face) << c.name;
+  }
 }
 
 TEST(Reader, TabStopFalseTakesAButtonOutOfTheFocusChain) {

@@ -17,11 +17,12 @@
 #include "gui/backends/gtk3/gtk3_window.h"
 #include "gui/error.h"
 #include "gui/platform.h"
-#include "gui/resource.h"
 
 namespace gui {
 
 std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<gtk3::Gtk3Backend>(); }
+
+std::uint32_t PlatformTickCount() { return static_cast<std::uint32_t>(g_get_monotonic_time() / 1000); }
 
 }  // namespace gui
 
@@ -116,10 +117,6 @@ void Gtk3Backend::ShowError(std::string_view title, std::string_view message) {
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
-}
-
-std::optional<std::string_view> Gtk3Backend::FindResource(std::string_view name) const {
-  return FindIn(EmbeddedResources(), name);
 }
 
 // GTK draws text at the screen's font resolution (Xft.dpi, GDK_DPI_SCALE)

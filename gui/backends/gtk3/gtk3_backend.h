@@ -1,18 +1,17 @@
 // The GTK3 back end.
 #pragma once
 
-#include "gui/backend.h"
+#include "gui/resource.h"
 
 namespace gui::gtk3 {
 
-class Gtk3Backend final : public Backend {
+class Gtk3Backend final : public EmbeddedResourcesBackend {
  public:
   void Initialize() override;
   std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) override;
   void Run() override;
   void Quit() override;
   void ShowError(std::string_view title, std::string_view message) override;
-  [[nodiscard]] std::optional<std::string_view> FindResource(std::string_view name) const override;
   [[nodiscard]] double TextScale() const override;
 
  private:

@@ -22,14 +22,30 @@ bool Emulated(Event* event) {
 // the theme's minimum sizes.
 constexpr const char* kButtonClass = "survey-button";
 
+GtkWidget* NewWidget(const ControlSpec& params) {
+  switch (params.kind) {
+    case ControlKind::Button: {
+      GtkWidget* button = gtk_button_new_with_label(params.text.c_str());
+      gtk_style_context_add_class(gtk_widget_get_style_context(button), kButtonClass);
+      return button;
+    }
+    case ControlKind::Label: {
+      GtkWidget* label = gtk_label_new(params.text.c_str());
+      gtk_label_set_xalign(GTK_LABEL(label), 0);
+      gtk_label_set_yalign(GTK_LABEL(label), 0);
+      return label;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Gtk3Control::Gtk3Control(const ControlSpec& params, ControlSink& sink, GtkWidget* canvas,
                          Gtk3Pointer& pointer)
     : kind_(params.kind), sink_(sink), canvas_(canvas), pointer_(pointer), font_(params.font) {
+  widget_ = NewWidget(params);
   if (kind_ == ControlKind::Button) {
-    widget_ = gtk_button_new_with_label(params.text.c_str());
-    gtk_style_context_add_class(gtk_widget_get_style_context(widget_), kButtonClass);
     // Moves over the button reach the window, which reports them.
     gtk_widget_add_events(widget_, GDK_POINTER_MOTION_MASK);
     g_signal_connect(widget_, "leave-notify-event", G_CALLBACK(OnLeave), this);
@@ -38,10 +54,6 @@ Gtk3Control::Gtk3Control(const ControlSpec& params, ControlSink& sink, GtkWidget
     g_signal_connect(widget_, "touch-event", G_CALLBACK(OnTouch), this);
     g_signal_connect(widget_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
     g_signal_connect(widget_, "clicked", G_CALLBACK(OnClicked), this);
-  } else {
-    widget_ = gtk_label_new(params.text.c_str());
-    gtk_label_set_xalign(GTK_LABEL(widget_), 0);
-    gtk_label_set_yalign(GTK_LABEL(widget_), 0);
   }
   gtk_widget_set_can_focus(widget_, params.tab_stop ? TRUE : FALSE);
   g_object_ref_sink(widget_);
@@ -68,11 +80,14 @@ void Gtk3Control::SetBounds(const Bounds& bounds) {
 
 void Gtk3Control::SetText(std::string_view utf8) {
   const std::string text(utf8);
-  if (kind_ == ControlKind::Button) {
-    // Makes a new label child, which has to get the font again.
-    gtk_button_set_label(GTK_BUTTON(widget_), text.c_str());
-  } else {
-    gtk_label_set_text(GTK_LABEL(widget_), text.c_str());
+  switch (kind_) {
+    case ControlKind::Button:
+      // Makes a new label child, which has to get the font again.
+      gtk_button_set_label(GTK_BUTTON(widget_), text.c_str());
+      break;
+    case ControlKind::Label:
+      gtk_label_set_text(GTK_LABEL(widget_), text.c_str());
+      break;
   }
   ApplyFont();
 }
@@ -85,11 +100,15 @@ void Gtk3Control::SetFont(const FontSpec& font) {
 void Gtk3Control::SetFocus() { gtk_widget_grab_focus(widget_); }
 
 GtkLabel* Gtk3Control::TextWidget() const {
-  if (kind_ == ControlKind::Label) {
-    return GTK_LABEL(widget_);
+  switch (kind_) {
+    case ControlKind::Button: {
+      GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget_));
+      return child != nullptr && GTK_IS_LABEL(child) ? GTK_LABEL(child) : nullptr;
+    }
+    case ControlKind::Label:
+      return GTK_LABEL(widget_);
   }
-  GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget_));
-  return child != nullptr && GTK_IS_LABEL(child) ? GTK_LABEL(child) : nullptr;
+  return nullptr;
 }
 
 void Gtk3Control::ApplyFont() {

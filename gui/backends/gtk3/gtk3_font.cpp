@@ -12,8 +12,8 @@ namespace {
 
 PangoFontDescription* Describe(const FontSpec& font) {
   PangoFontDescription* description = pango_font_description_new();
-  if (font.name != "default") {
-    std::string families = font.name;
+  if (font.name) {
+    std::string families = *font.name;
     if (font.pitch == FontPitch::Fixed) {
       families += ",monospace";
     }

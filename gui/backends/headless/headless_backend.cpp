@@ -1,13 +1,18 @@
 // The in-memory back end's scripted event loop.
 #include "gui/backends/headless/headless_backend.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "gui/platform.h"
-#include "gui/resource.h"
 
 namespace gui {
 std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<headless::HeadlessBackend>(); }
+
+std::uint32_t PlatformTickCount() {
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
 }  // namespace gui
 
 namespace gui::headless {
@@ -41,10 +46,6 @@ void HeadlessBackend::Quit() {
 
 void HeadlessBackend::ShowError(std::string_view title, std::string_view message) {
   errors_.push_back(std::string(title) + ": " + std::string(message));
-}
-
-std::optional<std::string_view> HeadlessBackend::FindResource(std::string_view name) const {
-  return FindIn(EmbeddedResources(), name);
 }
 
 HeadlessWindow& HeadlessBackend::Main() const {

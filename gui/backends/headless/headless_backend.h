@@ -16,12 +16,13 @@
 #include "gui/backend.h"
 #include "gui/backends/headless/headless_control.h"
 #include "gui/backends/headless/headless_window.h"
+#include "gui/resource.h"
 
 namespace gui::headless {
 
 using TextMeasure = std::function<Extent(std::string_view utf8, const FontSpec& font)>;
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend final : public EmbeddedResourcesBackend {
  public:
   HeadlessBackend();
   HeadlessBackend(const HeadlessBackend&) = delete;
@@ -35,7 +36,6 @@ class HeadlessBackend final : public Backend {
   void Run() override;
   void Quit() override;
   void ShowError(std::string_view title, std::string_view message) override;
-  [[nodiscard]] std::optional<std::string_view> FindResource(std::string_view name) const override;
   [[nodiscard]] double TextScale() const override { return text_scale_; }
 
   // --- What a test sees ---

@@ -9,11 +9,15 @@
 #include "gui/backends/web/web_events.h"
 #include "gui/backends/web/web_window.h"
 #include "gui/platform.h"
-#include "gui/resource.h"
 
 namespace gui {
 
 std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<web::WebBackend>(); }
+
+// performance.now(): the page's own clock.
+std::uint32_t PlatformTickCount() {
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
+}
 
 namespace web {
 
@@ -34,10 +38,6 @@ void WebBackend::Quit() { RequestQuit(); }
 
 void WebBackend::ShowError(std::string_view title, std::string_view message) {
   survey_dom_show_error(title.data(), title.size(), message.data(), message.size());
-}
-
-std::optional<std::string_view> WebBackend::FindResource(std::string_view name) const {
-  return FindIn(EmbeddedResources(), name);
 }
 
 }  // namespace web

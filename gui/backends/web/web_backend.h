@@ -7,11 +7,11 @@
 #include <optional>
 #include <string_view>
 
-#include "gui/backend.h"
+#include "gui/resource.h"
 
 namespace gui::web {
 
-class WebBackend final : public Backend {
+class WebBackend final : public EmbeddedResourcesBackend {
  public:
   void Initialize() override {}
   std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) override;
@@ -21,7 +21,8 @@ class WebBackend final : public Backend {
   void Quit() override;
   // Puts the message in the page, where it stays after the program ended.
   void ShowError(std::string_view title, std::string_view message) override;
-  [[nodiscard]] std::optional<std::string_view> FindResource(std::string_view name) const override;
+  // The browser scales the whole page itself.
+  [[nodiscard]] double TextScale() const override { return 1.0; }
 };
 
 }  // namespace gui::web

@@ -7,10 +7,24 @@
 
 namespace gui::web {
 
+namespace {
+
+// The element web_dom.js makes for a kind of control.
+std::int32_t DomKind(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label:
+      return kDomLabel;
+    case ControlKind::Button:
+      return kDomButton;
+  }
+  return kDomLabel;
+}
+
+}  // namespace
+
 WebControl::WebControl(std::int32_t window, const ControlSpec& params, ControlSink& sink)
     : handle_(AddControl(sink)) {
-  survey_dom_control_create(handle_, window, params.kind == ControlKind::Button ? 1 : 0, params.stacking,
-                            params.tab_stop ? 1 : 0);
+  survey_dom_control_create(handle_, window, DomKind(params.kind), params.stacking, params.tab_stop ? 1 : 0);
   SetBounds(params.bounds);
   SetFont(params.font);
   SetText(params.text);

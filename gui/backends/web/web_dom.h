@@ -6,6 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace gui::web {
+// The kinds of control element survey_dom_control_create makes.
+inline constexpr std::int32_t kDomLabel = 0;
+inline constexpr std::int32_t kDomButton = 1;
+}  // namespace gui::web
+
 extern "C" {
 void survey_dom_window_create(std::int32_t window);
 void survey_dom_window_destroy(std::int32_t window);
@@ -18,7 +24,8 @@ void survey_dom_window_hide(std::int32_t window);
 // small (the window is then drawn scaled down to fit).
 void survey_dom_screen(std::int32_t window, std::int32_t* width, std::int32_t* height);
 
-void survey_dom_control_create(std::int32_t control, std::int32_t window, std::int32_t button,
+// `kind`: kDomLabel or kDomButton.
+void survey_dom_control_create(std::int32_t control, std::int32_t window, std::int32_t kind,
                                std::int32_t stacking, std::int32_t tab_stop);
 void survey_dom_control_destroy(std::int32_t control);
 void survey_dom_control_set_bounds(std::int32_t control, std::int32_t left, std::int32_t top,

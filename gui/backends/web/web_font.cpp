@@ -29,8 +29,7 @@ std::string Quoted(const std::string& name) {
 
 CssFont ToCss(const FontSpec& font) {
   CssFont css;
-  css.family = font.name.empty() || font.name == "default" ? Fallback(font.pitch)
-                                                           : Quoted(font.name) + ", " + Fallback(font.pitch);
+  css.family = font.name ? Quoted(*font.name) + ", " + Fallback(font.pitch) : Fallback(font.pitch);
   if (font.height < 0) {
     css.size = -font.height;
   } else if (font.height > 0) {

@@ -1,5 +1,5 @@
-// Forwards a window's changes to its dialog element and measures text the
-// way its controls draw it.
+// Forwards a window's changes to its element and measures text the way its
+// controls draw it.
 #include "gui/backends/web/web_window.h"
 
 #include "gui/backends/web/web_control.h"

@@ -1,4 +1,5 @@
-// A window as a dialog element in the page, placed against the viewport.
+// A window as a div of the page with role="dialog", placed against the
+// viewport.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Registers the window class, loads MAINICON and runs the message loop.
 #include "gui/backends/win32/win32_backend.h"
 
+#include <chrono>
 #include <string>
 
 #include "gui/backends/win32/win32_resource.h"
@@ -12,6 +13,13 @@
 namespace gui {
 
 std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<win32::Win32Backend>(); }
+
+// The C++ runtime's steady clock, in 1 ms steps: the system's tick count
+// moves in 10 to 16 ms steps, and a jump spins until the tick moves on.
+std::uint32_t PlatformTickCount() {
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
 
 }  // namespace gui
 
@@ -65,7 +73,6 @@ void Win32Backend::Initialize() {
 }
 
 std::unique_ptr<WindowDriver> Win32Backend::CreateWindow(const WindowSpec& params, WindowSink& sink) {
-  Initialize();
   return std::make_unique<Win32Window>(window_class_, params, sink);
 }
 

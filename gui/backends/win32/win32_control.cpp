@@ -8,14 +8,29 @@ namespace gui::win32 {
 
 namespace {
 
+// The system's window class of a kind of control, and its style.
+struct NativeClass {
+  const wchar_t* name;
+  DWORD style;
+};
+
+NativeClass ClassOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Button:
+      return {WC_BUTTONW, BS_PUSHBUTTON};
+    case ControlKind::Label:
+      return {WC_STATICW, SS_LEFTNOWORDWRAP};
+  }
+  return {nullptr, 0};
+}
+
 HWND CreateChild(HWND parent, const ControlSpec& params) {
-  const bool button = params.kind == ControlKind::Button;
+  const NativeClass native = ClassOf(params.kind);
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
-                      (params.tab_stop ? DWORD{WS_TABSTOP} : DWORD{0}) |
-                      (button ? DWORD{BS_PUSHBUTTON} : DWORD{SS_LEFTNOWORDWRAP});
+                      (params.tab_stop ? DWORD{WS_TABSTOP} : DWORD{0}) | native.style;
   const Bounds& b = params.bounds;
-  return CreateWindowExW(0, button ? WC_BUTTONW : WC_STATICW, Widen(params.text).c_str(), style, b.left,
-                         b.top, b.width, b.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(0, native.name, Widen(params.text).c_str(), style, b.left, b.top, b.width, b.height,
+                         parent, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace

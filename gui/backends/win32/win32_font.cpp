@@ -102,8 +102,8 @@ LOGFONTW ToLogFont(const FontSpec& params) {
   font.lfCharSet = static_cast<BYTE>(std::clamp(params.charset, 0, 255));
   font.lfPitchAndFamily = PitchOf(params.pitch);
   font.lfQuality = QualityOf(params.quality);
-  if (params.name != "default") {
-    const std::wstring face = Widen(params.name);
+  if (params.name) {
+    const std::wstring face = Widen(*params.name);
     std::fill(std::begin(font.lfFaceName), std::end(font.lfFaceName), L'\0');
     std::copy_n(face.begin(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1),
                 std::begin(font.lfFaceName));

@@ -290,7 +290,7 @@ describe('a browser with no narrow face and no Cyrillic font', () => {
 
 describe('a start-up failure', { skip: !FAULTY && 'SURVEY_FAULTY not set' }, () => {
   for (const [variant, expected] of [
-    ['malformed', /^TFORM1:\d+:\d+: /],
+    ['malformed', /^unit1\.lfm:\d+:\d+: /],
     ['missing', /^Form resource TForm1 not found\./],
   ]) {
     test(`a ${variant} description: the message in the page, exit code 1, no window`, async () => {

@@ -1,15 +1,7 @@
-// <windows.h> as the automation client uses it.
+// <windows.h> as the automation client uses it, with the settings the build
+// gives (survey_windows_api).
 #pragma once
 
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <string>

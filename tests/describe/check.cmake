@@ -1,0 +1,103 @@
+# One case of the build's description reader (tools/describe.cpp, TOOL) and
+# of the web page's caption step that runs it (web/captions.cmake):
+#   captions  a description the program reads gives the captions in a face of
+#             their own, also where lines are tab-indented or names in another
+#             case (the glyphs the page's font subset keeps)
+#   broken    a description the program rejects fails the step with the
+#             reader's message, at its file, line and column, and writes
+#             nothing
+#   json      the window and every control with its class, caption, bounds
+#             and face, as the program reads them
+# usage: cmake -DCASE=<case> -DTOOL=<survey_describe> -DSOURCE_DIR=<root>
+#              -DWORK=<scratch folder> -P check.cmake
+set(step ${SOURCE_DIR}/web/captions.cmake)
+set(real ${SOURCE_DIR}/src/unit1.lfm)
+file(REMOVE_RECURSE ${WORK}/${CASE})
+file(MAKE_DIRECTORY ${WORK}/${CASE})
+set(failures 0)
+
+function(expect what actual expected)
+  if(NOT actual STREQUAL expected)
+    message(SEND_ERROR "${what}:\n  got:      [${actual}]\n  expected: [${expected}]")
+  else()
+    message(STATUS "ok   ${what}")
+  endif()
+endfunction()
+
+# Runs the caption step on a description; sets <prefix>_result, _error and
+# _captions (the file it wrote, "<none>" for none).
+function(caption_step description prefix)
+  set(out ${WORK}/${CASE}/captions.txt)
+  file(REMOVE ${out})
+  execute_process(COMMAND ${CMAKE_COMMAND} -DTOOL=${TOOL} -DDESCRIPTION=${description} -DOUT=${out} -P ${step}
+                  RESULT_VARIABLE result ERROR_VARIABLE error OUTPUT_QUIET)
+  set(captions "<none>")
+  if(EXISTS ${out})
+    file(READ ${out} captions)
+  endif()
+  set(${prefix}_result ${result} PARENT_SCOPE)
+  set(${prefix}_error "${error}" PARENT_SCOPE)
+  set(${prefix}_captions "${captions}" PARENT_SCOPE)
+endfunction()
+
+if(CASE STREQUAL "captions")
+  set(expected "Ты дурак?\nМы и не сомневались!\n")
+  foreach(description ${real} ${CMAKE_CURRENT_LIST_DIR}/fixtures/tabs_mixed_case.lfm)
+    get_filename_component(name ${description} NAME)
+    caption_step(${description} run)
+    expect("${name}: the step succeeds" "${run_result}" "0")
+    expect("${name}: the captions in the narrow face" "${run_captions}" "${expected}")
+  endforeach()
+elseif(CASE STREQUAL "broken")
+  # The real description with a handler the class does not have: only the
+  # program's reader knows that.
+  file(READ ${real} text)
+  string(REPLACE "OnMouseEnter = Button2MouseEnter" "OnMouseEnter = Button2MouseEnters" text "${text}")
+  set(broken ${WORK}/${CASE}/unit1.lfm)
+  file(WRITE ${broken} "${text}")
+  caption_step(${broken} run)
+  expect("the step fails" "${run_result}" "1")
+  string(FIND "${run_error}" "${broken}:42:20: unknown handler 'Button2MouseEnters' for 'OnMouseEnter'; expected one of Button1Click, Button2Click, Button2MouseEnter, Button3Click\n" at)
+  if(at EQUAL -1)
+    message(SEND_ERROR "the reader's message is missing from what the step said:\n${run_error}")
+  else()
+    message(STATUS "ok   the reader's message, at the file's line and column")
+  endif()
+  expect("no captions written" "${run_captions}" "<none>")
+elseif(CASE STREQUAL "json")
+  execute_process(COMMAND ${TOOL} ${real} OUTPUT_VARIABLE json RESULT_VARIABLE result)
+  expect("the tool succeeds" "${result}" "0")
+  # One line per component: name class caption left,top widthxheight face height.
+  function(line json_path out)
+    foreach(key name class caption)
+      string(JSON ${key} GET "${json}" ${json_path} ${key})
+    endforeach()
+    foreach(key left top width height)
+      string(JSON ${key} GET "${json}" ${json_path} bounds ${key})
+    endforeach()
+    string(JSON face GET "${json}" ${json_path} font face)
+    string(JSON size GET "${json}" ${json_path} font height)
+    if(face STREQUAL "")
+      set(face "(system)")
+    endif()
+    set(${out} "${name} ${class} '${caption}' ${left},${top} ${width}x${height} ${face} ${size}" PARENT_SCOPE)
+  endfunction()
+  line(window window_line)
+  expect("the window" "${window_line}" "Form1 TForm1 'Соц. опрос' 520,491 426x191 (system) 0")
+  string(JSON count LENGTH "${json}" controls)
+  set(controls "")
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    line("controls;${index}" control_line)
+    list(APPEND controls "${control_line}")
+  endforeach()
+  expect("the controls in stored order" "${controls}"
+         "Label1 TLabel 'Ты дурак?' 86,32 254x76 Arial Narrow -64;\
+Button1 TButton 'Да' 86,136 75x25 (system) 0;\
+Button2 TButton 'Нет' 265,136 75x25 (system) 0;\
+Button3 TButton 'Выход' 176,1000 75x25 (system) 0;\
+Label2 TLabel 'created by Tavrendo' 272,168 145x16 (system) 0;\
+Label3 TLabel 'Мы и не сомневались!' 8,1000 415x58 Arial Narrow -48")
+else()
+  message(FATAL_ERROR "unknown case '${CASE}'")
+endif()
