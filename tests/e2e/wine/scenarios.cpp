@@ -300,6 +300,12 @@ void Answer(const Options& options, Report& report) {
   });
 }
 
+bool HasFocus(HWND window, const std::wstring& text) {
+  const auto children = Children(window);
+  const Child* child = FindChild(children, text);
+  return child != nullptr && FocusOf(window) == child->hwnd;
+}
+
 enum class Then : std::uint8_t { Focus, Exit, Verdict };
 struct KeyStep {
   Key key;
@@ -337,17 +343,10 @@ void Keys(const Options& options, Report& report) {
       for (const KeyStep& step : keys.steps) {
         Press(step.key);
         switch (step.then) {
-          case Then::Focus: {
-            const bool moved = WaitUntil(
-                [&] {
-                  const auto children = Children(window);
-                  const Child* c = FindChild(children, *step.focus);
-                  return c != nullptr && FocusOf(window) == c->hwnd;
-                },
-                3s);
-            report.Expect(moved, "focus on \"" + Utf8(*step.focus) + "\"");
+          case Then::Focus:
+            report.Expect(WaitUntil([&] { return HasFocus(window, *step.focus); }, 3s),
+                          "focus on \"" + Utf8(*step.focus) + "\"");
             break;
-          }
           case Then::Verdict:
             report.Expect(WaitForTop(window, kExit, 136) && !process.WaitForExit(0ms),
                           "the verdict shows and the program runs on");
@@ -359,6 +358,92 @@ void Keys(const Options& options, Report& report) {
       }
     });
   }
+}
+
+// Another program's window, beside the survey's in the screen's top left
+// corner. Its messages are handled while a wait for it pumps them.
+class OtherWindow {
+ public:
+  OtherWindow() {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"SurveyE2eOtherWindow";
+    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    RegisterClassW(&window_class);
+    hwnd_ =
+        CreateWindowExW(0, window_class.lpszClassName, L"Another program", WS_POPUP | WS_BORDER | WS_VISIBLE,
+                        kPlace.left, kPlace.top, kPlace.right - kPlace.left, kPlace.bottom - kPlace.top,
+                        nullptr, nullptr, window_class.hInstance, nullptr);
+  }
+  OtherWindow(const OtherWindow&) = delete;
+  OtherWindow& operator=(const OtherWindow&) = delete;
+  OtherWindow(OtherWindow&&) = delete;
+  OtherWindow& operator=(OtherWindow&&) = delete;
+  ~OtherWindow() {
+    if (hwnd_ != nullptr) {
+      DestroyWindow(hwnd_);
+    }
+  }
+
+  [[nodiscard]] HWND Handle() const { return hwnd_; }
+  [[nodiscard]] static POINT Inside() { return {kPlace.left + 40, kPlace.top + 40}; }
+
+  template <class Predicate>
+  bool PumpUntil(Predicate&& holds, std::chrono::milliseconds timeout) {
+    return WaitUntil(
+        [&] {
+          MSG message{};
+          while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+          }
+          return holds();
+        },
+        timeout);
+  }
+
+ private:
+  static constexpr RECT kPlace{20, 20, 220, 140};
+  HWND hwnd_ = nullptr;
+};
+
+// A person moves the focus to "Нет" with Tab, clicks another program's
+// window, then clicks the survey's empty background to come back: the focus
+// is on "Нет" again, and Space there answers No.
+void Reactivate(const Options& options, Report& report) {
+  WithSurvey(options, report, [&](SurveyProcess& process, HWND window) {
+    report.Expect(WaitUntil([&] { return GetForegroundWindow() == window; }, 3s),
+                  "the window is in the foreground");
+    Press({VK_TAB});
+    if (!report.Expect(WaitUntil([&] { return HasFocus(window, kNo); }, 3s),
+                       "Tab puts the focus on \"Нет\"")) {
+      return;
+    }
+    OtherWindow other;
+    if (!report.Expect(other.Handle() != nullptr, "another window opens")) {
+      return;
+    }
+    MoveAndClick(OtherWindow::Inside());
+    if (!report.Expect(other.PumpUntil([&] { return GetForegroundWindow() == other.Handle(); }, 3s),
+                       "a click on the other window brings it to the front")) {
+      return;
+    }
+    // Left of the question, above the buttons: no control lies there.
+    MoveAndClick(ToScreen(window, {30, 60}));
+    if (!report.Expect(other.PumpUntil([&] { return GetForegroundWindow() == window; }, 3s),
+                       "a click on the survey's background brings it back to the front")) {
+      return;
+    }
+    const bool back = other.PumpUntil([&] { return HasFocus(window, kNo); }, 3s);
+    const HWND focus = FocusOf(window);
+    report.Expect(back, "the focus is on \"Нет\" again" + std::string(back ? ""
+                                                                      : focus == window
+                                                                          ? " (it is on the window itself)"
+                                                                          : " (it is elsewhere)"));
+    Press({VK_SPACE});
+    ExpectExit(process, 0, "Space on \"Нет\" after coming back", report);
+  });
 }
 
 void Close(const Options& options, Report& report) {
@@ -536,9 +621,11 @@ void Scaled(const Options& options, Report& report) {
 }
 
 constexpr std::array kScenarios{
-    Scenario{"geometry", &Geometry}, Scenario{"evade", &Evade}, Scenario{"answer", &Answer},
-    Scenario{"keys", &Keys},         Scenario{"close", &Close}, Scenario{"startup-error", &StartupError},
-    Scenario{"seeding", &Seeding},   Scenario{"stale", &Stale}, Scenario{"scaled", &Scaled},
+    Scenario{"geometry", &Geometry}, Scenario{"evade", &Evade},
+    Scenario{"answer", &Answer},     Scenario{"keys", &Keys},
+    Scenario{"close", &Close},       Scenario{"startup-error", &StartupError},
+    Scenario{"seeding", &Seeding},   Scenario{"stale", &Stale},
+    Scenario{"scaled", &Scaled},     Scenario{"reactivate", &Reactivate},
 };
 
 }  // namespace
