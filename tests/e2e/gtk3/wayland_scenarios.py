@@ -8,10 +8,12 @@ accessibility tree tells only places inside it (the window itself is at
 pointer is on it.
 """
 
+import subprocess
 import time
+from pathlib import Path
 
 import scenarios
-from desktop import Desktop, Timeout, wait_for
+from desktop import Desktop, Timeout, end_process, wait_for
 from desktop_scenarios import check_no_complaints
 from remote_input import RemoteInput
 from run_e2e import Session
@@ -315,6 +317,30 @@ def seatless(context):
     check_no_complaints(survey)
 
 
+def compositor_lost(context):
+    """A compositor of the scenario's own, ended under the running native
+    program: it ends with code 1 and says which Wayland display it lost."""
+    name = "survey-lost"
+    socket = str(Path(context.wayland_socket).with_name(name))
+    weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={name}",
+                               "--idle-time=0", "--no-config"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: Path(socket).exists() or weston.poll() is not None, "the second weston's socket",
+                 timeout=10)
+        check(weston.poll() is None, f"the second weston ended at once with code {weston.returncode}")
+        session = context.session(native=True)
+        survey = session.start(env={"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": socket, "DISPLAY": ""})
+        end_process(weston)
+        code = survey.wait_exit()
+    finally:
+        end_process(weston)
+    check_equal(code, 1, "exit code after the compositor went away")
+    check_equal(survey.log().splitlines(),
+                [f'{Path(context.survey).name}: lost the connection to the Wayland display "{socket}".'],
+                "what the program said")
+
+
 def native(context):
     """As a native Wayland client: borderless, wholly on the screen, No
     jumps clear of the pointer, Yes then Exit ends with code 0, and nothing
@@ -374,4 +400,5 @@ SCENARIOS = {
     "native": native,
     "native_keyboard": native_keyboard,
 }
-COMPOSITOR_SCENARIOS = {"mutter": SCENARIOS, "weston": {"seatless": seatless}}
+COMPOSITOR_SCENARIOS = {"mutter": SCENARIOS,
+                        "weston": {"seatless": seatless, "compositor_lost": compositor_lost}}
