@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "placement.h"
@@ -69,20 +70,55 @@ void ExpectView(HWND window, std::span<const Place> view, Report& report) {
   }
 }
 
+// A play that makes "Нет" jump may find it come to rest wholly under "Да"
+// (about one jump in 58,000), where no pointer reaches it: it then begins
+// again on a fresh start.
+enum class Played : std::uint8_t { Done, Again };
+
 // How every scenario begins: the pointer parked off the window, so that the
 // first entry is one the scenario makes; a fresh start; its window open.
 // The play gets the process and the window, and runs only if both came up.
 template <class Play>
 void WithSurvey(const Options& options, Report& report, Play&& play) {
-  ParkPointer();
-  SurveyProcess process(options.exe, false);
-  if (!report.Expect(process.Started(), "the program starts")) {
-    return;
+  constexpr int kStarts = 3;
+  for (int start = 1; start <= kStarts; ++start) {
+    ParkPointer();
+    SurveyProcess process(options.exe, false);  // ended, if need be, when it goes
+    if (!report.Expect(process.Started(), "the program starts")) {
+      return;
+    }
+    HWND window = process.WaitForWindow(kCaption, L"", kStartTimeout);
+    if (!report.Expect(window != nullptr, "its window \"" + Utf8(kCaption) + "\" appears")) {
+      return;
+    }
+    if constexpr (std::is_void_v<decltype(play(process, window))>) {
+      play(process, window);
+      return;
+    } else {
+      if (play(process, window) == Played::Done) {
+        return;
+      }
+      report.Note("starting the survey again");
+    }
   }
-  HWND window = process.WaitForWindow(kCaption, L"", kStartTimeout);
-  if (report.Expect(window != nullptr, "its window \"" + Utf8(kCaption) + "\" appears")) {
-    play(process, window);
+  report.Expect(false, "\"Нет\" came to rest out of the pointer's reach in " + std::to_string(kStarts) +
+                           " starts in a row");
+}
+
+// Nothing while a person can reach "Нет"; else what the play does next.
+std::optional<Played> UnlessReachable(HWND window, const std::string& what, Report& report) {
+  const auto children = Children(window);
+  const Child* no = FindChild(children, kNo);
+  if (no == nullptr) {
+    report.Expect(false, what + ": \"Нет\" exists");
+    return Played::Done;
   }
+  if (!ReachablePoint(children, *no)) {
+    report.Note(what + ": \"Нет\" lies wholly under another button at " + Describe(no->rect) +
+                ", where no pointer reaches it");
+    return Played::Again;
+  }
+  return std::nullopt;
 }
 
 // Clicks the control at a point nothing covers.
@@ -230,20 +266,23 @@ void Geometry(const Options& options, Report& report) {
 }
 
 void Evade(const Options& options, Report& report) {
-  WithSurvey(options, report, [&](SurveyProcess& process, HWND window) {
+  WithSurvey(options, report, [&](SurveyProcess& process, HWND window) -> Played {
     for (int entry = 1; entry <= 30; ++entry) {
+      if (const auto then = UnlessReachable(window, "entry " + std::to_string(entry), report)) {
+        return *then;
+      }
       const auto children = Children(window);
       const Child* no = FindChild(children, kNo);
       const auto point = no != nullptr ? ReachablePoint(children, *no) : std::nullopt;
       if (!report.Expect(point.has_value(),
                          "entry " + std::to_string(entry) + ": part of \"Нет\" is uncovered")) {
-        return;
+        return Played::Done;
       }
       // Straight from where the pointer is, with no stop in between.
       const Entry result = EnterButton(window, kNo, *point);
       const std::string name = "entry " + std::to_string(entry);
       if (!report.Expect(result.reached, name + ": the pointer reaches \"Нет\"")) {
-        return;
+        return Played::Done;
       }
       if (result.second_move) {
         std::printf("note %s: the first move was lost on the way, a second one on the button made it jump\n",
@@ -257,7 +296,7 @@ void Evade(const Options& options, Report& report) {
       if (!report.Expect(result.jumped && clear && inside && PtInRect(&after, result.point) == FALSE,
                          name + ": " + Describe(before) + " -> " + Describe(after) +
                              " clear of the old span, inside the window")) {
-        return;
+        return Played::Done;
       }
     }
     // A click where "Нет" was hits no button.
@@ -270,10 +309,13 @@ void Evade(const Options& options, Report& report) {
     ParkPointer();
     for (int press = 1; press <= 3; ++press) {
       const std::string name = "press " + std::to_string(press);
+      if (const auto then = UnlessReachable(window, name, report)) {
+        return *then;
+      }
       const auto point = UncoveredPointOf(window, kNo);
       const auto before = RectOf(window, kNo);
       if (!report.Expect(point && before, name + ": \"Нет\" is uncovered")) {
-        return;
+        return Played::Done;
       }
       PostPointer(window, kNo, WM_LBUTTONDOWN, *point);
       PostPointer(window, kNo, WM_LBUTTONUP, *point);
@@ -282,6 +324,7 @@ void Evade(const Options& options, Report& report) {
                     name + ": a press with no entry makes \"Нет\" jump and does not close");
     }
     CloseBySystem(process, window, report);
+    return Played::Done;
   });
 }
 
@@ -514,21 +557,24 @@ void StartupError(const Options& options, Report& report) {
 // The exe's tick, read through what it does: every jump must be the draw of
 // a tick between the entry and its sighting, and the jumps spread out.
 void Seeding(const Options& options, Report& report) {
-  WithSurvey(options, report, [&](SurveyProcess& process, HWND window) {
+  WithSurvey(options, report, [&](SurveyProcess& process, HWND window) -> Played {
     constexpr int kJumps = 40;
     std::set<std::pair<LONG, LONG>> places;
     std::uint32_t widest = 0;
     for (int entry = 1; entry <= kJumps; ++entry) {
       const std::string name = "entry " + std::to_string(entry);
+      if (const auto then = UnlessReachable(window, name, report)) {
+        return *then;
+      }
       const auto point = UncoveredPointOf(window, kNo);
       if (!report.Expect(point.has_value(), name + ": part of \"Нет\" is uncovered")) {
-        return;
+        return Played::Done;
       }
       const std::uint32_t first = Ticks();
       const Entry result = EnterButton(window, kNo, *point);
       if (!report.Expect(result.jumped, name + ": \"Нет\" jumps") ||
           !Seeded(result.before, result.after, first, name, report)) {
-        return;
+        return Played::Done;
       }
       widest = std::max(widest, Ticks() - first);
       places.insert({result.after.left, result.after.top});
@@ -537,6 +583,7 @@ void Seeding(const Options& options, Report& report) {
     report.Expect(places.size() * 10 >= kJumps * 9,
                   std::to_string(places.size()) + " distinct places in " + std::to_string(kJumps) + " jumps");
     CloseBySystem(process, window, report);
+    return Played::Done;
   });
 }
 
@@ -544,11 +591,11 @@ void Seeding(const Options& options, Report& report) {
 // place with the cursor elsewhere, and the real move behind a posted one
 // that made it jump. Neither may move it again.
 void Stale(const Options& options, Report& report) {
-  WithSurvey(options, report, [&](SurveyProcess& process, HWND window) {
+  WithSurvey(options, report, [&](SurveyProcess& process, HWND window) -> Played {
     const auto start = RectOf(window, kNo);
     const auto point = UncoveredPointOf(window, kNo);
     if (!report.Expect(start && point, "\"Нет\" is uncovered")) {
-      return;
+      return Played::Done;
     }
     for (int i = 0; i < 3; ++i) {
       PostPointer(window, kNo, WM_MOUSEMOVE, *point);
@@ -557,20 +604,23 @@ void Stale(const Options& options, Report& report) {
                   "moves posted for \"Нет\" with the cursor off the window leave it where it is");
     for (int trial = 1; trial <= 15; ++trial) {
       const std::string name = "trial " + std::to_string(trial);
+      if (const auto then = UnlessReachable(window, name, report)) {
+        return *then;
+      }
       const auto at = UncoveredPointOf(window, kNo);
       const auto before = RectOf(window, kNo);
       if (!report.Expect(at && before, name + ": \"Нет\" is uncovered")) {
-        return;
+        return Played::Done;
       }
       const std::uint32_t first = Ticks();
       // Posted messages are read before input: the posted move makes the
       // jump, and the real one arrives for the place it left.
       if (!report.Expect(MoveTo(ToScreen(window, *at)), name + ": the cursor reaches \"Нет\"")) {
-        return;
+        return Played::Done;
       }
       PostPointer(window, kNo, WM_MOUSEMOVE, *at);
       if (!report.Expect(!StaysAt(window, kNo, *before, 3s), name + ": \"Нет\" jumps")) {
-        return;
+        return Played::Done;
       }
       Sleep(300);
       const auto after = RectOf(window, kNo);
@@ -578,11 +628,12 @@ void Stale(const Options& options, Report& report) {
       if (!report.Expect(clear, name + ": one jump, clear of the old span: " + Describe(*before) + " -> " +
                                     (after ? Describe(*after) : std::string("gone"))) ||
           !Seeded(*before, *after, first, name, report)) {
-        return;
+        return Played::Done;
       }
     }
     report.Expect(!process.WaitForExit(0ms).has_value(), "the program runs on");
     CloseBySystem(process, window, report);
+    return Played::Done;
   });
 }
 
