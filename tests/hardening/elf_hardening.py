@@ -9,7 +9,7 @@ usage: elf_hardening.py BINARY [--runtime ARCHIVE]... [--expect-missing CHECK,..
 
 Stack clash protection shows in the code: a frame of a page or more is
 grown a page at a time, each page touched (or $0x0,(%rsp)), and a function
-that calls one that never returns touches its stack first (push/pop). The
+that never returns touches its stack as it begins (push/pop). The
 program must carry such probes, and none of its own functions may grow the
 stack by a page or more, or by an amount known only at run time, without
 them. Functions linked in from the static C++ runtime (each --runtime
@@ -149,7 +149,7 @@ def stack_growth(binary):
         if re.match(r"orq? +\$0x0,(-?0x[0-9a-f]+)?\(%rsp\)", instruction):
             entry[0] = True  # a page probe
         elif previous == "push   %rax" and instruction == "pop    %rax":
-            entry[1] = True  # a probe before a call that does not return
+            entry[1] = True  # the probe of a function that does not return
         grow = re.match(r"sub +(?:\$0x([0-9a-f]+)|%\w+),%rsp$", instruction)
         if grow and (grow.group(1) is None or int(grow.group(1), 16) >= PAGE):
             entry[2] = True
