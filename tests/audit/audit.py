@@ -41,14 +41,22 @@ def parse_arguments():
     return parser.parse_args()
 
 
-def traced_child(strace_pid):
-    """The program strace started, once it runs."""
+def traced_child(strace_pid, executable):
+    """The program strace started, once it runs. strace first forks children
+    of its own that test what the kernel offers; the program is the child
+    that runs the executable."""
     def find():
         try:
             children = Path(f"/proc/{strace_pid}/task/{strace_pid}/children").read_text().split()
         except OSError:
             return None
-        return int(children[0]) if children else None
+        for child in children:
+            try:
+                if os.path.samestat(os.stat(f"/proc/{child}/exe"), os.stat(executable)):
+                    return int(child)
+            except OSError:
+                continue
+        return None
     return wait_for(find, "the traced program to start")
 
 
@@ -70,7 +78,7 @@ def run_traced(args, workdir):
         env=env, stdout=output, stderr=output, cwd=workdir)
     pid = None
     try:
-        pid = traced_child(strace.pid)
+        pid = traced_child(strace.pid, args.survey)
         window = desktop.window_of(pid)
         # strace slows start-up; wait until the window has its own size.
         wait_for(lambda: desktop.geometry(window)[2:] == (426, 191), "the window's final size")

@@ -19,6 +19,7 @@ EXPECTED = [
     "FAIL icon group MAINICON present",
     "FAIL manifest (RT_MANIFEST 1) present",
     "FAIL RCDATA TFORM1 equals unit1.lfm",
+    "FAIL version information in Russian, Unicode only: [], []",
 ]
 
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Checks what the built Windows exe carries: a 32-bit x86 GUI program with
 the six-image MAINICON, the manifest, the stored window description TFORM1,
-and imports of system DLLs only.
+the version information Explorer shows in its properties, and imports of
+system DLLs only.
 
-usage: inspect_exe.py EXE [--lfm PATH]   (default: src/unit1.lfm of this tree)
+usage: inspect_exe.py EXE [--lfm PATH] [--version X.Y.Z]
+       (default: src/unit1.lfm of this tree; the version is checked when given)
 """
 
 import argparse
@@ -29,6 +31,11 @@ COMMON_CONTROLS = {"type": "win32", "name": "Microsoft.Windows.Common-Controls",
                    "publicKeyToken": "6595b64144ccf1df", "language": "*"}
 OWN_IDENTITY = {"version": "1.0.0.0", "processorArchitecture": "*",
                 "name": "CompanyName.ProductName.YourApp", "type": "win32"}
+# Russian, Unicode: the one language of the strings.
+VERSION_LANGUAGE = "041904B0"
+VERSION_STRINGS = {"CompanyName": "Tavrendo", "FileDescription": "Соц. опрос",
+                   "InternalName": "survey", "LegalCopyright": "© 2026 Tavrendo",
+                   "OriginalFilename": "survey.exe", "ProductName": "Соц. опрос"}
 
 
 class Report:
@@ -130,6 +137,33 @@ def check_description(pe, lfm, report):
                   f"RCDATA TFORM1 equals {lfm.name}")
 
 
+def check_version(pe, version, report):
+    tables = {}
+    translations = []
+    for info in (pe.FileInfo[0] if getattr(pe, "FileInfo", None) else []):
+        for table in getattr(info, "StringTable", []):
+            tables[table.LangID.decode().upper()] = {k.decode(): v.decode() for k, v in table.entries.items()}
+        for var in getattr(info, "Var", []):
+            translations.extend(var.entry.values())
+    if not report.expect(list(tables) == [VERSION_LANGUAGE] and translations == ["0x0419 0x04b0"],
+                         f"version information in Russian, Unicode only: {sorted(tables)}, {translations}"):
+        return
+    strings = tables[VERSION_LANGUAGE]
+    want = dict(VERSION_STRINGS)
+    if version:
+        four = ".".join((version.split(".") + ["0"] * 4)[:4])
+        want.update(FileVersion=four, ProductVersion=four)
+    for key, value in want.items():
+        report.expect(strings.get(key) == value, f"version information {key} = {value!r} "
+                                                  f"(found {strings.get(key)!r})")
+    if version:
+        fixed = pe.VS_FIXEDFILEINFO[0]
+        numbers = [fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF,
+                   fixed.FileVersionLS >> 16, fixed.FileVersionLS & 0xFFFF]
+        report.expect(".".join(map(str, numbers)) == want["FileVersion"],
+                      f"fixed file version {'.'.join(map(str, numbers))}")
+
+
 def check_imports(pe, report):
     names = sorted(entry.dll.decode().lower()
                    for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []))
@@ -143,6 +177,7 @@ def main():
     parser.add_argument("exe", type=Path)
     parser.add_argument("--lfm", type=Path,
                         default=Path(__file__).resolve().parents[2] / "src" / "unit1.lfm")
+    parser.add_argument("--version", help="the project's version, as X.Y.Z")
     args = parser.parse_args()
     try:
         pe = pefile.PE(str(args.exe))
@@ -153,6 +188,7 @@ def main():
     check_icon(pe, report)
     check_manifest(pe, report)
     check_description(pe, args.lfm, report)
+    check_version(pe, args.version, report)
     check_imports(pe, report)
     print(f"{args.exe.name}: {args.exe.stat().st_size} bytes, "
           f"{'passed' if report.failures == 0 else 'FAILED'}")

@@ -1,10 +1,20 @@
 #!/usr/bin/env python3
 """Reads back from a Linux executable what Debian's hardening=+all puts
 there: position independence, read-only relocations bound at start-up, the
-stack protector, fortified libc calls, a non-executable stack and
-control-flow protection (-fcf-protection).
+stack protector, fortified libc calls, a non-executable stack, stack clash
+probes (-fstack-clash-protection) and control-flow protection
+(-fcf-protection).
 
-usage: elf_hardening.py BINARY [--expect-missing CHECK,...]
+usage: elf_hardening.py BINARY [--runtime ARCHIVE]... [--expect-missing CHECK,...]
+
+Stack clash protection shows in the code: a frame of a page or more is
+grown a page at a time, each page touched (or $0x0,(%rsp)), and a function
+that never returns touches its stack as it begins (push/pop). The
+program must carry such probes, and none of its own functions may grow the
+stack by a page or more, or by an amount known only at run time, without
+them. Functions linked in from the static C++ runtime (each --runtime
+archive, as libstdc++.a, libgcc.a) are Debian's, built without the probes,
+and are not counted.
 
 The control-flow check needs the symbol table (an unstripped build): every
 global function must open with ENDBR64. Debian 12's C library start-up files
@@ -22,7 +32,9 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from checks import Checks, parser  # noqa: E402
 
-NAMES = ["pie", "relro", "bindnow", "stack-protector", "fortify", "noexecstack", "cf-protection"]
+NAMES = ["pie", "relro", "bindnow", "stack-protector", "fortify", "noexecstack", "stack-clash",
+         "cf-protection"]
+PAGE = 4096
 ENDBR64 = bytes.fromhex("f30f1efa")
 # From the C library's start-up files, which Debian 12 builds without CET.
 CRT_FUNCTIONS = {"_start", "_init", "_fini", "_dl_relocate_static_pie"}
@@ -100,13 +112,66 @@ def global_functions(binary):
     return functions
 
 
+def defined_in(archives):
+    """The names of the symbols the archives define."""
+    names = set()
+    for archive in archives:
+        result = subprocess.run(["nm", "--defined-only", "-P", archive], capture_output=True, text=True)
+        if result.returncode != 0:
+            sys.exit(f"nm {archive}: {result.stderr.strip()}")
+        names.update(line.split()[0] for line in result.stdout.splitlines()
+                     if len(line.split()) >= 2 and not line.endswith(":"))
+    return names
+
+
+def stack_growth(binary):
+    """{function: (probes, grows)}: whether it touches the stack it grows
+    (or $0x0 on %rsp, or a push/pop pair), and whether it grows it by a page
+    or more, or by a variable amount, at once."""
+    text = subprocess.run(["objdump", "-d", "--no-show-raw-insn", binary], capture_output=True,
+                          text=True)
+    if text.returncode != 0:
+        sys.exit(f"objdump -d {binary}: {text.stderr.strip()}")
+    functions = {}
+    name = None
+    previous = ""
+    for line in text.stdout.splitlines():
+        header = re.match(r"^[0-9a-f]+ <(.+)>:$", line)
+        if header:
+            name = header.group(1)
+            functions.setdefault(name, [False, False, False])
+            previous = ""
+            continue
+        if name is None or "\t" not in line:
+            continue
+        instruction = line.split("\t", 1)[1].strip()
+        entry = functions[name]
+        if re.match(r"orq? +\$0x0,(-?0x[0-9a-f]+)?\(%rsp\)", instruction):
+            entry[0] = True  # a page probe
+        elif previous == "push   %rax" and instruction == "pop    %rax":
+            entry[1] = True  # the probe of a function that does not return
+        grow = re.match(r"sub +(?:\$0x([0-9a-f]+)|%\w+),%rsp$", instruction)
+        if grow and (grow.group(1) is None or int(grow.group(1), 16) >= PAGE):
+            entry[2] = True
+        previous = instruction
+    return {n: (pages, pair, grows) for n, (pages, pair, grows) in functions.items()}
+
+
+def demangled(names):
+    result = subprocess.run(["c++filt"], input="\n".join(names), capture_output=True, text=True)
+    return result.stdout.splitlines() if result.returncode == 0 and names else names
+
+
 def property_note(binary):
     match = re.search(r"x86 feature: ([^\n]*)", readelf(binary, "-n"))
     return match.group(1).strip() if match else "none"
 
 
 def main():
-    args = parser(__doc__.splitlines()[0], NAMES).parse_args()
+    p = parser(__doc__.splitlines()[0], NAMES)
+    p.add_argument("--runtime", action="append", default=[],
+                   help="a static runtime archive whose functions are not the program's own")
+    args = p.parse_args()
     binary = args.binary
     checks = Checks(NAMES)
 
@@ -131,6 +196,16 @@ def main():
     stack = [f for kind, f in headers if kind == "GNU_STACK"]
     checks.expect("noexecstack", bool(stack) and "E" not in stack[0],
                   f"GNU_STACK without execute ({stack[0] if stack else 'no such header'})")
+
+    runtime = defined_in(args.runtime)
+    own = {n: growth for n, growth in stack_growth(binary).items() if n not in runtime}
+    probing = demangled(sorted(n for n, (pages, pair, _) in own.items() if pages or pair))
+    unprobed = demangled(sorted(n for n, (pages, _, grows) in own.items() if grows and not pages))
+    checks.expect("stack-clash", bool(probing) and not unprobed,
+                  f"{len(probing)} of {len(own)} own functions probe the stack"
+                  + (f" ({', '.join(probing[:4])}{' ...' if len(probing) > 4 else ''})" if probing else "")
+                  + "; growing it by a page or more, or by a run-time amount, unprobed: "
+                  + (", ".join(unprobed[:8]) + (" ..." if len(unprobed) > 8 else "") if unprobed else "none"))
 
     functions = global_functions(binary)
     if functions is None:

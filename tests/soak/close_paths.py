@@ -95,14 +95,21 @@ def any_window(display, pid):
 def close_during_jump(runs):
     """The close request arrives while No's placement runs."""
     from desktop import Desktop
-    from scenarios import aim_at_no, check_equal, enter_no
+    from scenarios import aim_at_no, check_equal, enter_no, under_yes
     desktop = Desktop(runs.display)
     for run, entries in enumerate((0, 5, 20)):
         desktop.move(5, 5)
         survey = runs.survey()
         xid = desktop.window_of(survey.process.pid)
         for _ in range(entries):
+            if under_yes(survey):
+                break  # no pointer reaches No there: the close comes now
             enter_no(desktop_session(desktop), survey)
+        if under_yes(survey):
+            print(f"  run {run}: No lies exactly under Yes; closed without a last entry")
+            request_close(runs.display, xid)
+            check_equal(wait_exit(survey.process, f"run {run}"), 0, f"run {run}: exit code")
+            continue
         point = aim_at_no(survey, f"run {run}")
         desktop.move(*survey.to_screen(*point))  # no wait: the jump may be running
         request_close(runs.display, xid)

@@ -78,7 +78,14 @@ TEST(Reader, RejectsMalformedDescriptionsWithPosition) {
       {"property set twice",
        Edited("    Top = 1000\n    Width = 75", "    Top = 1000\n    Top = 1\n    Width = 75"),
        "TFORM1:49:5: property 'Top' set twice (first on line 48); expected it once"},
+      {"property set twice in another case",
+       Edited("    Top = 1000\n    Width = 75", "    Top = 1000\n    TOP = 1\n    Width = 75"),
+       "TFORM1:49:5: property 'TOP' set twice (first on line 48); expected it once"},
       {"unterminated string", Edited("'Соц. опрос'", "'Соц. опрос"),
+       "TFORM1:7:13: unterminated string; expected a closing quote before the end of the line"},
+      {"string over a lone CR", Edited("'Соц. опрос'", "'Соц.\r опрос'"),
+       "TFORM1:7:13: unterminated string; expected a closing quote before the end of the line"},
+      {"string over a CRLF", Edited("'Соц. опрос'", "'Соц.\r\n опрос'"),
        "TFORM1:7:13: unterminated string; expected a closing quote before the end of the line"},
       {"bad UTF-8", Edited("Соц.", "Со\xff."), "TFORM1:7:16: invalid UTF-8 (byte 0xFF); expected UTF-8 text"},
       {"truncated UTF-8 sequence", Edited("Соц.", "Со\xd1."),
@@ -251,6 +258,38 @@ TEST(Reader, TabStopFalseTakesAButtonOutOfTheFocusChain) {
     chain.push_back(control->Name);
   }
   EXPECT_EQ(chain, (std::vector<std::string>{"Button1", "Button3"}));
+}
+
+// Equal TabOrders are no error: the controls keep the order they are stored in.
+TEST(Reader, EqualTabOrdersKeepTheStoredOrder) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> chain;
+  };
+  const std::vector<Case> cases = {
+      {"No ties with Yes",
+       Edited("    TabOrder = 1\n", "    TabOrder = 0\n"),
+       {"Button1", "Button2", "Button3"}},
+      {"Yes ties with No",
+       Edited("    TabOrder = 0\n", "    TabOrder = 1\n"),
+       {"Button1", "Button2", "Button3"}},
+      {"Exit ties with No",
+       Edited("    TabOrder = 2\n", "    TabOrder = 1\n"),
+       {"Button1", "Button2", "Button3"}},
+      {"Exit ties with Yes, both before No",
+       Edited("    TabOrder = 2\n", "    TabOrder = 0\n"),
+       {"Button1", "Button3", "Button2"}},
+  };
+  for (const Case& c : cases) {
+    TForm1 form;
+    ASSERT_EQ(gui::ReadDescription(c.text, form, TForm1::ClassInfo()), std::nullopt) << c.what;
+    std::vector<std::string> chain;
+    for (const auto* control : form.TabOrderList()) {
+      chain.push_back(control->Name);
+    }
+    EXPECT_EQ(chain, c.chain) << c.what;
+  }
 }
 
 TEST(Reader, IntegersReachBothEndsOfTheirRange) {

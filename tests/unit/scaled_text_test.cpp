@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "fixture.h"
@@ -49,6 +50,44 @@ TEST_P(ScaledText, WindowControlsAndOwnFontsGrowTogether) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, ScaledText, ::testing::Values(1.25, 1.5, 2.0));
+
+// A native extent comes back as the least size in the program's pixels that
+// still covers it once scaled again: never a pixel short, never one more.
+TEST(WindowScale, ReadsANativeExtentBackAsTheLeastSizeThatCoversIt) {
+  for (const double factor : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5}) {
+    const gui::WindowScale scale(factor);
+    for (std::int32_t native = 0; native <= 600; ++native) {
+      const std::int32_t size = scale.FromNative(native);
+      ASSERT_GE(size * factor, native - 1e-6)
+          << "at " << factor << ", " << native << " read back as " << size;
+      ASSERT_LT((size - 1) * factor, native) << "at " << factor << ", " << native << " read back as " << size;
+    }
+  }
+  struct Case {
+    double factor;
+    std::int32_t native, size;
+  };
+  for (const Case c : {Case{1.25, 103, 83}, Case{1.25, 100, 80}, Case{1.5, 104, 70}, Case{1.5, 1, 1},
+                       Case{2.0, 101, 51}, Case{1.0, 77, 77}}) {
+    EXPECT_EQ(gui::WindowScale(c.factor).FromNative(c.native), c.size) << c.factor << ", " << c.native;
+  }
+}
+
+// Where the text's measure does not divide by the scale, the label that
+// sizes itself to it still shows the whole text: at 1.25 the question,
+// 103 px wide natively, is 83 px in the program and 103 on the screen.
+TEST_F(AppTest, ScaledLabelSizedToItsTextShowsItWhole) {
+  Hl().SetTextScale(1.25);
+  Hl().SetTextMeasure([](std::string_view /*text*/, const gui::FontSpec& /*font*/) {
+    return gui::Extent{103, 79};
+  });
+  CreateSurvey();
+  EXPECT_EQ(Form1->Label1->Width, 83);
+  EXPECT_EQ(Form1->Label1->Height, 64);
+  const gui::Bounds native = Native("Label1").GetBounds();
+  EXPECT_GE(native.width, 103) << "the right end of the text is cut off";
+  EXPECT_GE(native.height, 79) << "the bottom of the text is cut off";
+}
 
 // Text drawn smaller than at 96 dpi leaves the window alone.
 TEST_F(AppTest, SmallerTextLeavesTheWindowAsStored) {

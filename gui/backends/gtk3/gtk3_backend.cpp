@@ -2,15 +2,19 @@
 // error dialog and the resources compiled into the program.
 #include "gui/backends/gtk3/gtk3_backend.h"
 
+#include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "gui/backends/gtk3/gtk3_icon.h"
 #include "gui/backends/gtk3/gtk3_seatless.h"
@@ -34,29 +38,119 @@ namespace {
 // dialogs keep the theme's look.
 constexpr const char* kStyleSheet = "button.survey-button { min-width: 0; min-height: 0; padding: 0 4px; }";
 
-std::string DisplayName() {
-  if (const char* display = std::getenv("DISPLAY"); display != nullptr && *display != '\0') {
-    return display;
-  }
-  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland != nullptr && *wayland != '\0') {
-    return wayland;
-  }
-  return {};
+// X11 first, also under Wayland's X server: only there may a window place
+// itself, which centring needs. "*" is GTK's own order after that.
+constexpr const char* kBackends = "x11,*";
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
 }
 
-// Set once before the handler can run; read only by it.
+// The displays GDK was asked for, in the order it tries them: GDK_BACKEND
+// when set, else our list. Where "*" only falls back, a Wayland display
+// counts only if one is named; GDK's defaults are what it tries unnamed.
+std::string NoDisplayMessage() {
+  const std::string asked = Env("GDK_BACKEND");
+  const std::string x = Env("DISPLAY");
+  const std::string wayland = Env("WAYLAND_DISPLAY");
+  std::vector<std::string> tried;
+  std::vector<std::string> reasons;
+  const auto add = [](std::vector<std::string>& list, const std::string& item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) {
+      list.push_back(item);
+    }
+  };
+  const std::string list = asked.empty() ? std::string(kBackends) : asked;
+  std::string_view backends = list;
+  while (!backends.empty()) {
+    const std::size_t comma = backends.find(',');
+    const std::string_view name = backends.substr(0, comma);
+    backends = comma == std::string_view::npos ? std::string_view() : backends.substr(comma + 1);
+    const bool any = name == "*";
+    if (name == "wayland" || (any && !wayland.empty())) {
+      add(tried, "Wayland display \"" + (wayland.empty() ? std::string("wayland-0") : wayland) + "\"");
+    }
+    if (name == "x11" || any) {
+      if (!x.empty()) {
+        add(tried, "X display \"" + x + "\"");
+      } else if (!any) {
+        add(reasons, "DISPLAY is not set");
+      }
+    }
+    if (name == "broadway") {
+      const std::string broadway = Env("BROADWAY_DISPLAY");
+      add(tried, "Broadway display \"" + (broadway.empty() ? std::string(":0") : broadway) + "\"");
+    }
+    if (!any && name != "x11" && name != "wayland" && name != "broadway") {
+      add(reasons, "GTK has no backend \"" + std::string(name) + "\"");
+    }
+  }
+  if (tried.empty()) {
+    if (asked.empty()) {
+      return "Cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set.";
+    }
+    std::string message = "Cannot open a display with GDK_BACKEND \"" + asked + "\": ";
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+      message += (i == 0 ? "" : "; ") + reasons[i];
+    }
+    return message + ".";
+  }
+  std::string message = "Cannot open ";
+  for (std::size_t i = 0; i < tried.size(); ++i) {
+    message += (i == 0 ? "" : i + 1 == tried.size() ? " or " : ", ") + tried[i];
+  }
+  return message + (asked.empty() ? "" : " (GDK_BACKEND is \"" + asked + "\")") + ".";
+}
+
+// Set once before a handler can run; read only by them: "X display \":5\"".
 std::string& LostDisplayName() {
   static std::string name;
   return name;
 }
 
-// The X server went away: nothing of the window is left to close, so the
+bool& LostWaylandDisplay() {
+  static bool wayland = false;
+  return wayland;
+}
+
+// The display went away: nothing of the window is left to close, so the
 // program says why it ends and ends with a failure.
-int LostDisplay(Display* /*display*/) {
-  static_cast<void>(std::fprintf(stderr, "%s: lost the connection to the display \"%s\".\n",
+[[noreturn]] void LostDisplay() {
+  static_cast<void>(std::fprintf(stderr, "%s: lost the connection to the %s.\n",
                                  program_invocation_short_name, LostDisplayName().c_str()));
   static_cast<void>(std::fflush(stderr));
   _exit(EXIT_FAILURE);
+}
+
+int LostXDisplay(Display* /*display*/) { LostDisplay(); }
+
+// GDK's Wayland side says it lost its compositor in a message of its own,
+// naming no display, and ends the program itself right after. Its messages
+// are structured: only a writer sees them.
+GLogWriterOutput WriteLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+  if (LostWaylandDisplay() && (level & G_LOG_LEVEL_MESSAGE) != 0) {
+    std::string_view domain;
+    std::string_view text;
+    for (gsize i = 0; i < count; ++i) {
+      const std::string_view key = fields[i].key;
+      const auto* value = static_cast<const char*>(fields[i].value);
+      if (value != nullptr && fields[i].length < 0 && key == "GLIB_DOMAIN") {
+        domain = value;
+      } else if (value != nullptr && fields[i].length < 0 && key == "MESSAGE") {
+        text = value;
+      }
+    }
+    if (domain == "Gdk") {
+      for (const std::string_view lost : {"Error reading events from display", "Error flushing display",
+                                          "dispatching to Wayland display"}) {
+        if (text.find(lost) != std::string_view::npos) {
+          LostDisplay();
+        }
+      }
+    }
+  }
+  return g_log_writer_default(level, fields, count, data);
 }
 
 }  // namespace
@@ -65,24 +159,27 @@ void Gtk3Backend::Initialize() {
   if (initialized_) {
     return;
   }
-  // X11 first, also under Wayland's X server: only there may a window
-  // place itself, which centring needs.
-  gdk_set_allowed_backends("x11,*");
+  gdk_set_allowed_backends(kBackends);
   g_set_prgname(program_invocation_short_name);
   QuietSeatlessKeymap();
+  // GLib takes a writer once per process; a back end may come up more than once.
+  static const bool writer = (g_log_set_writer_func(&WriteLog, nullptr, nullptr), true);
+  static_cast<void>(writer);
   if (!gtk_init_check(nullptr, nullptr)) {
-    const std::string name = DisplayName();
-    throw Error(name.empty() ? "Cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set."
-                             : "Cannot open display \"" + name + "\".");
+    throw Error(NoDisplayMessage());
   }
   GtkCssProvider* css = gtk_css_provider_new();
   gtk_css_provider_load_from_data(css, kStyleSheet, -1, nullptr);
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(css);
-  if (GdkDisplay* display = gdk_display_get_default(); GDK_IS_X11_DISPLAY(display)) {
-    LostDisplayName() = gdk_display_get_name(display);
-    XSetIOErrorHandler(&LostDisplay);
+  GdkDisplay* display = gdk_display_get_default();
+  if (GDK_IS_X11_DISPLAY(display)) {
+    LostDisplayName() = "X display \"" + std::string(gdk_display_get_name(display)) + "\"";
+    XSetIOErrorHandler(&LostXDisplay);
+  } else if (GDK_IS_WAYLAND_DISPLAY(display)) {
+    LostDisplayName() = "Wayland display \"" + std::string(gdk_display_get_name(display)) + "\"";
+    LostWaylandDisplay() = true;
   }
   SetDefaultIcon(FindResource("MAINICON"));
   initialized_ = true;

@@ -1,5 +1,6 @@
-"""What the program says when the desktop fails it: the X server goes away,
-or no installed face has the captions' letters.
+"""What the program says when the desktop fails it: no display can be
+opened, the X server goes away, or no installed face has the captions'
+letters.
 """
 
 import subprocess
@@ -40,8 +41,46 @@ def display_lost(session):
         xvfb.stop()
     name = Path(session.executable).name
     check_equal(code, 1, "exit code after the display went away")
-    check_equal(said, [f'{name}: lost the connection to the display "{xvfb.display}".'],
+    check_equal(said, [f'{name}: lost the connection to the X display "{xvfb.display}".'],
                 "what the program said")
+
+
+def no_display(session):
+    """No display that GDK can open: exit code 1 at once, and one line that
+    names what GDK was asked for: the backend GDK_BACKEND names, the Wayland
+    display when one was tried, the X display otherwise."""
+    live = session.desktop.display
+    # A number that a server had a moment ago and has no more.
+    gone = Xvfb()
+    gone.stop()
+    dead = gone.display
+    cases = [
+        ("Wayland asked for on a working X display", {"GDK_BACKEND": "wayland", "DISPLAY": live},
+         'Cannot open Wayland display "wayland-0" (GDK_BACKEND is "wayland").'),
+        ("a backend GTK does not have", {"GDK_BACKEND": "bogus", "DISPLAY": live},
+         'Cannot open a display with GDK_BACKEND "bogus": GTK has no backend "bogus".'),
+        ("Wayland, then X, neither there", {"GDK_BACKEND": "wayland,x11", "DISPLAY": dead},
+         f'Cannot open Wayland display "wayland-0" or X display "{dead}" '
+         '(GDK_BACKEND is "wayland,x11").'),
+        ("X asked for, DISPLAY not set", {"GDK_BACKEND": "x11", "WAYLAND_DISPLAY": "survey-none"},
+         'Cannot open a display with GDK_BACKEND "x11": DISPLAY is not set.'),
+        ("an X display no server has", {"DISPLAY": dead}, f'Cannot open X display "{dead}".'),
+        ("an X display and a Wayland display, neither there",
+         {"DISPLAY": dead, "WAYLAND_DISPLAY": "survey-none"},
+         f'Cannot open X display "{dead}" or Wayland display "survey-none".'),
+        ("only a Wayland display, not there", {"WAYLAND_DISPLAY": "survey-none"},
+         'Cannot open Wayland display "survey-none".'),
+        ("nothing set", {}, "Cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set."),
+    ]
+    with tempfile.TemporaryDirectory(prefix="survey-no-display-") as workdir:
+        # The runtime folder is the run's own: no wayland-0 socket in it.
+        base = {k: v for k, v in pinned_environment(live, workdir).items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "GDK_BACKEND")}
+        for what, env, message in cases:
+            result = subprocess.run([session.executable], env={**base, **env}, capture_output=True,
+                                    text=True, timeout=30, check=False)
+            check_equal((result.returncode, result.stderr.strip().splitlines()), (1, [message]),
+                        f"{what}: exit code and what the program said")
 
 
 def _latin_only_fonts(workdir):
@@ -84,4 +123,4 @@ def latin_only_fonts(session):
         check_ends_cleanly(survey)
 
 
-SCENARIOS = {f.__name__: f for f in (display_lost, latin_only_fonts)}
+SCENARIOS = {f.__name__: f for f in (no_display, display_lost, latin_only_fonts)}

@@ -71,6 +71,24 @@ def reachable_point(target, cover):
     return free[len(free) // 2] if free else None
 
 
+def under_yes(survey):
+    """No came to rest exactly under Yes (about one jump in 58,000): no
+    pointer can reach it there."""
+    return survey.rect("Button2") == survey.rect("Button1")
+
+
+def reachable_survey(session, survey, what):
+    """The survey to go on with: this one, or a new start of it where No
+    lies exactly under Yes, said in the log."""
+    if not under_yes(survey):
+        return survey
+    print(f"  {what}: No lies exactly under Yes; starting the survey again")
+    session.desktop.request_close(session.desktop.window_of(survey.process.pid))
+    check_ends_cleanly(survey)
+    park_pointer(session)
+    return session.start()
+
+
 def aim_at_no(survey, what):
     """A point of No nothing hides; fails when Yes covers it whole."""
     no, yes = survey.rect("Button2"), survey.rect("Button1")
@@ -181,26 +199,26 @@ def evade(session):
     park_pointer(session)
     survey = session.start()
     for entry in range(1, ENTRIES + 1):
-        if survey.rect("Button2") == survey.rect("Button1"):
-            # No landed exactly under Yes (about one jump in 58,000): no
-            # pointer can reach it there, so the run goes on in a new start.
-            print(f"  entry {entry}: No lies exactly under Yes; starting the survey again")
-            session.desktop.request_close(session.desktop.window_of(survey.process.pid))
-            check_ends_cleanly(survey)
-            park_pointer(session)
-            survey = session.start()
+        survey = reachable_survey(session, survey, f"entry {entry}")
         first = ticks()
         before, after = enter_no(session, survey, f"entry {entry}")
         check_jump(before, after, entry)
         check_seeded(before, after, first, f"entry {entry}")
     # A click where No is: the press follows the motion that makes it jump.
+    survey = reachable_survey(session, survey, "the click")
     before = survey.rect("Button2")
     point = aim_at_no(survey, "the click")
     session.desktop.move_and_click(*survey.to_screen(*point))
     wait_for(lambda: survey.rect("Button2") != before, "No to jump before the click")
     # Events are handled in order: once a later entry has been handled, so
-    # has the click.
-    enter_no(session, survey, "the entry after the click")
+    # has the click. Where the click's jump left No exactly under Yes, Tab
+    # onto No stands in for the entry no pointer can make.
+    if under_yes(survey):
+        print("  the click: No lies exactly under Yes; Tab stands in for the entry after it")
+        session.desktop.keys("Tab")
+        wait_for(lambda: survey.focused() == "Button2", "No to have the focus after Tab")
+    else:
+        enter_no(session, survey, "the entry after the click")
     check(survey.running(), "a click on No's place closed the program")
     check_equal(survey.rect("Button1"), QUESTION_VIEW["Button1"], "Yes after clicking at No")
     check_equal(corner(survey.rect("Label1")), LABEL_CORNERS["Label1"], "question after the click")
@@ -312,6 +330,7 @@ def stale_enter(session):
     park_pointer(session)
     survey = session.start()
     for trial in range(1, STALE_TRIALS + 1):
+        survey = reachable_survey(session, survey, f"trial {trial}")
         before = survey.rect("Button2")
         point = aim_at_no(survey, f"trial {trial}")
         on = survey.to_screen(*point)
@@ -336,6 +355,7 @@ def press_without_enter(session):
     park_pointer(session)
     survey = session.start()
     for trial in range(1, PRESS_TRIALS + 1):
+        survey = reachable_survey(session, survey, f"press {trial}")
         before = survey.rect("Button2")
         point = aim_at_no(survey, f"press {trial}")
         first = ticks()
@@ -427,6 +447,8 @@ def demo(session):
     wait_for(lambda: grab().getbbox(), "the window to be drawn")
     grab().save(out / "question.png")
     for _ in range(5):
+        if under_yes(survey):
+            break
         enter_no(session, survey)
     click_control(session, survey, "Button1")
     wait_for_view(survey, VERDICT_VIEW, "the verdict view")

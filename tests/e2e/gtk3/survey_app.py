@@ -94,16 +94,22 @@ def pinned_environment(display, workdir, narrow_face=True):
     return env
 
 
-class Survey:
-    """One run of the program; `left/top` of every rect are window-relative."""
+def _start(executable, env, output):
+    return subprocess.Popen([executable], env=env, stdout=output, stderr=output)
 
-    def __init__(self, executable, display, workdir, narrow_face=True, env=None):
+
+class Survey:
+    """One run of the program; `left/top` of every rect are window-relative.
+
+    `launch(executable, env, output)` starts it and returns its process (by
+    default a Popen of the executable), with its output going to `output`."""
+
+    def __init__(self, executable, display, workdir, narrow_face=True, env=None, launch=_start):
         self.workdir = workdir
         pinned = pinned_environment(display, workdir, narrow_face)
         env = {**pinned, **(env or {})}
         self.stderr = open(Path(workdir, "survey.stderr"), "w+")
-        self.process = subprocess.Popen([executable], env=env, stdout=self.stderr,
-                                        stderr=self.stderr)
+        self.process = launch(executable, env, self.stderr)
         self.app = wait_for(self._find_app, "the survey in the accessibility tree")
         self.frame = wait_for(self._find_frame, "the survey window")
         self.controls = wait_for(self._find_controls, "all six controls")

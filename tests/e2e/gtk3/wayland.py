@@ -37,7 +37,9 @@ def parse_arguments():
     parser.add_argument("--primary", type=int, default=0,
                         help="which monitor is the primary one, counted from 0 at the left")
     parser.add_argument("--scenario", action="append", help="scenario to run (repeatable)")
-    parser.add_argument("--timeout", type=float, default=110, help="seconds for the whole run")
+    parser.add_argument("--timeout", type=float, default=110,
+                        help="seconds the run may go without a sign of progress (a scenario "
+                             "beginning or ending, a sweep for the native window)")
     parser.add_argument("--out", default="e2e-out", help="where the outcome and mutter's log go")
     parser.add_argument("--stage", choices=("namespace", "inside", "weston-client"),
                         help=argparse.SUPPRESS)
@@ -65,6 +67,8 @@ def run_outside(args):
     out.mkdir(parents=True, exist_ok=True)
     results = out / "results"
     results.unlink(missing_ok=True)
+    progress = out / "progress"
+    progress.unlink(missing_ok=True)
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
                         "AT_SPI_BUS_ADDRESS", "XDG_RUNTIME_DIR")}
@@ -74,18 +78,26 @@ def run_outside(args):
                                env=env, start_new_session=True)
     # The scenarios' outcome is all that counts: a namespace still winding
     # down 15 s after they wrote it (a compositor or bus stuck on its way out
-    # on a busy machine) is ended, not waited for.
-    deadline = time.monotonic() + args.timeout
+    # on a busy machine) is ended, not waited for. The time limit runs from
+    # the last sign of progress (a scenario that began or ended, a sweep for
+    # the native window), so that a busy machine, slower at each step, still
+    # gets through all of them.
+    last_sign = time.monotonic()
+    signs = 0
     done_at = None
     while process.poll() is None:
         now = time.monotonic()
+        seen = len(progress.read_text().splitlines()) if progress.exists() else 0
+        if seen != signs:
+            signs, last_sign = seen, now
         if done_at is None and results.exists():
             done_at = now
-        if now > deadline or (done_at is not None and now - done_at > 15):
+        if now - last_sign > args.timeout or (done_at is not None and now - done_at > 15):
             os.killpg(process.pid, 9)
             process.wait()
             if done_at is None:
-                print(f"FAIL: did not finish within {args.timeout:.0f} s")
+                print(f"FAIL: no sign of progress for {args.timeout:.0f} s"
+                      + (f" (the last sign: {progress.read_text().splitlines()[-1]})" if signs else ""))
                 return 1
             print("the namespace did not end 15 s after the scenarios; ended it")
             break
@@ -176,6 +188,7 @@ def run_inside(args):
     known = wayland_scenarios.COMPOSITOR_SCENARIOS[args.compositor]
     names = args.scenario or list(known)
     failed = 0
+    wayland_scenarios.PROGRESS = Path(args.out, "progress")
     if args.primary:
         wayland_scenarios.make_primary(args.primary)
     context = wayland_scenarios.Context(args.survey, monitors(args.monitors),
@@ -191,6 +204,8 @@ def run_inside(args):
             # for it to count. Every retry is told.
             for attempt in (1, 2):
                 started = time.monotonic()
+                with open(wayland_scenarios.PROGRESS, "a") as progress:
+                    print(f"{name} began, try {attempt}", file=progress)
                 try:
                     known[name](context)
                 except Exception as error:  # every failure is reported the same way
@@ -207,6 +222,8 @@ def run_inside(args):
                     break
                 finally:
                     context.end_runs()
+                    with open(wayland_scenarios.PROGRESS, "a") as progress:
+                        print(f"{name} ended", file=progress)
     finally:
         context.close()
     Path(args.out, "results").write_text(f"{failed} failed")

@@ -8,10 +8,12 @@ accessibility tree tells only places inside it (the window itself is at
 pointer is on it.
 """
 
+import subprocess
 import time
+from pathlib import Path
 
 import scenarios
-from desktop import Desktop, Timeout, wait_for
+from desktop import Desktop, Timeout, end_process, wait_for
 from desktop_scenarios import check_no_complaints
 from remote_input import RemoteInput
 from run_e2e import Session
@@ -20,6 +22,17 @@ from scenarios import (QUESTION_VIEW, VERDICT_VIEW, WINDOW_HEIGHT, WINDOW_WIDTH,
 from survey_app import Rect
 
 NATIVE_ENTRIES = 10
+# Where the run's signs of progress go (set by wayland.py): its time limit
+# runs from the last one.
+PROGRESS = None
+
+
+def progress(text):
+    """Says how far the run has come, in the log and as a sign of progress."""
+    print(f"  {text}", flush=True)
+    if PROGRESS is not None:
+        with open(PROGRESS, "a") as signs:
+            print(text, file=signs)
 
 
 class RemoteDesktop(Desktop):
@@ -167,16 +180,32 @@ def _jump(survey, before, timeout):
         return None
 
 
-def _sweep(session, survey, monitors):
+def answer_time(session, survey):
+    """How long the program takes, at most, to answer input from the
+    compositor where the accessibility tree shows it: three Tabs, which
+    bring the focus round to Yes again. The pointer's probes wait a few of
+    these for No to jump before taking it that it stays: on a busy machine
+    the answer comes later."""
+    # Keys reach the window once the compositor has given it the focus.
+    wait_for(lambda: survey.focused() == "Button1", "Yes to have the focus")
+    slowest = 0.0
+    for focus in ("Button2", "Button3", "Button1"):
+        started = time.monotonic()
+        session.desktop.keys("Tab")
+        wait_for(lambda: survey.focused() == focus, f"{focus} to have the focus after Tab")
+        slowest = max(slowest, time.monotonic() - started)
+    return slowest
+
+
+def _sweep(session, survey, monitors, answer):
     """Sweeps the pointer over every place No can have while the window is
     wholly on one of the monitors, in steps smaller than No, and returns
     the point that made it jump."""
-    started = time.monotonic()
     no = survey.rect("Button2")
-    # Long enough for the program to have moved No and told so, several of
-    # its answers long on a busy machine.
-    pause = max(0.1, 5 * (time.monotonic() - started))
+    # Long enough for the program to have moved No and told so.
+    pause = max(0.1, 3 * answer)
     for monitor in monitors:
+        progress(f"sweeping the monitor {monitor}")
         for y in range(monitor.top + no.top, monitor.bottom - WINDOW_HEIGHT + no.bottom,
                        no.height - 3):
             for x in range(monitor.left + no.left, monitor.right - WINDOW_WIDTH + no.right,
@@ -203,7 +232,7 @@ def _sure_point(ranges, no, yes):
     return None
 
 
-def _bisect(session, survey, ranges, axis, probe):
+def _bisect(session, survey, ranges, axis, probe, answer):
     """Narrows ranges[axis] (where the window's corner may lie) to one
     value: probe(offset, no) is a point inside No exactly when the corner
     lies within one No below offset. Where Yes covers part of No a probe
@@ -220,16 +249,17 @@ def _bisect(session, survey, ranges, axis, probe):
             # Away first: a pointer already there makes no motion.
             session.desktop.move(0, 0)
             session.desktop.move(*point)
-            _jump(survey, no, 1.0)
+            _jump(survey, no, max(1.0, 5 * answer))
             continue
         low, high = ranges[axis]
         middle = (low + high) // 2
         session.desktop.move(*probe(middle, no))
-        ranges[axis] = (low, middle) if _jump(survey, no, 0.3) else (middle + 1, high)
+        inside = _jump(survey, no, max(0.3, 3 * answer))
+        ranges[axis] = (low, middle) if inside else (middle + 1, high)
     return ranges
 
 
-def _corner_hits(session, survey, origin):
+def _corner_hits(session, survey, origin, answer):
     """Whether the pointer just inside No's top-left corner, and then just
     inside its bottom-right one, makes it jump: only when origin is right
     to a pixel or two do both."""
@@ -246,9 +276,9 @@ def _corner_hits(session, survey, origin):
             if point is None:
                 return False
             session.desktop.move(origin[0] + point[0], origin[1] + point[1])
-            _jump(survey, no, 1.0)
+            _jump(survey, no, max(1.0, 5 * answer))
         session.desktop.move(origin[0] + x, origin[1] + y)
-        if not _jump(survey, no, 1.0):
+        if not _jump(survey, no, max(1.0, 5 * answer)):
             return False
     return True
 
@@ -260,29 +290,40 @@ def locate_native_window(session, survey, monitors, attempts=3):
     on No's corners, and sought again if they miss."""
     missed = []
     for _ in range(attempts):
+        # The sweep puts the pointer on one place of No for each place the
+        # window may have, and Yes takes the pointer where it lies over it.
+        yes, no = survey.rect("Button1"), survey.rect("Button2")
+        if no.overlaps(Rect(yes.left - 4, yes.top - 4, yes.width + 8, yes.height + 8)):
+            missed.append(f"No at {no} lies against Yes, where a sweep may miss it")
+            break
+        answer = answer_time(session, survey)
+        progress(f"seeking the window; the program answers within {answer:.2f} s")
         try:
-            origin = _locate(session, survey, monitors)
+            origin = _locate(session, survey, monitors, answer)
         except AssertionError as error:  # a sweep the program saw too late
             missed.append(str(error))
+            progress(missed[-1])
             continue
-        if _corner_hits(session, survey, origin):
+        if _corner_hits(session, survey, origin, answer):
             return origin
         missed.append(f"the corners of No missed with the window at {origin}")
+        progress(missed[-1])
     raise AssertionError(f"the pointer could not find the window in {attempts} attempts: "
                          + "; ".join(missed))
 
 
-def _locate(session, survey, monitors):
+def _locate(session, survey, monitors, answer):
     first = survey.rect("Button2")
-    x, y = _sweep(session, survey, monitors)
+    x, y = _sweep(session, survey, monitors, answer)
     # The pointer was inside No: the window's corner lies one No around.
     ranges = [(x - first.right + 1, x - first.left), (y - first.bottom + 1, y - first.top)]
     # Along one axis the other axis' point is inside No for every offset
     # still possible: its largest one, plus No's place.
     ranges = _bisect(session, survey, ranges, 0,
-                     lambda offset, no: (offset + no.left, ranges[1][1] + no.top))
+                     lambda offset, no: (offset + no.left, ranges[1][1] + no.top), answer)
     ranges = _bisect(session, survey, ranges, 1,
-                     lambda offset, no: (ranges[0][0] + no.left + no.width // 2, offset + no.top))
+                     lambda offset, no: (ranges[0][0] + no.left + no.width // 2, offset + no.top),
+                     answer)
     return ranges[0][0], ranges[1][0]
 
 
@@ -313,6 +354,30 @@ def seatless(context):
         check_equal(survey.rect(name), rect, name)
     check(survey.running(), "the program ended")
     check_no_complaints(survey)
+
+
+def compositor_lost(context):
+    """A compositor of the scenario's own, ended under the running native
+    program: it ends with code 1 and says which Wayland display it lost."""
+    name = "survey-lost"
+    socket = str(Path(context.wayland_socket).with_name(name))
+    weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={name}",
+                               "--idle-time=0", "--no-config"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: Path(socket).exists() or weston.poll() is not None, "the second weston's socket",
+                 timeout=10)
+        check(weston.poll() is None, f"the second weston ended at once with code {weston.returncode}")
+        session = context.session(native=True)
+        survey = session.start(env={"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": socket, "DISPLAY": ""})
+        end_process(weston)
+        code = survey.wait_exit()
+    finally:
+        end_process(weston)
+    check_equal(code, 1, "exit code after the compositor went away")
+    check_equal(survey.log().splitlines(),
+                [f'{Path(context.survey).name}: lost the connection to the Wayland display "{socket}".'],
+                "what the program said")
 
 
 def native(context):
@@ -374,4 +439,5 @@ SCENARIOS = {
     "native": native,
     "native_keyboard": native_keyboard,
 }
-COMPOSITOR_SCENARIOS = {"mutter": SCENARIOS, "weston": {"seatless": seatless}}
+COMPOSITOR_SCENARIOS = {"mutter": SCENARIOS,
+                        "weston": {"seatless": seatless, "compositor_lost": compositor_lost}}
