@@ -278,7 +278,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // One line of text as a control draws it, in whole pixels: laid out by
-  // the page itself in a text element nobody sees.
+  // the page itself in a text element nobody sees, which keeps no text.
   survey_dom_measure_text__deps: ['$SurveyDom'],
   survey_dom_measure_text: function(ptr, len, family, familyLen, size, width, height) {
     var ruler = SurveyDom.ruler;
@@ -291,6 +291,7 @@ mergeInto(LibraryManager.library, {
     ruler.style.font = size + 'px ' + SurveyDom.text(family, familyLen);
     ruler.textContent = SurveyDom.text(ptr, len);
     var box = ruler.getBoundingClientRect();
+    ruler.textContent = '';
     HEAP32[width >> 2] = Math.ceil(box.width);
     HEAP32[height >> 2] = Math.ceil(box.height);
   },
