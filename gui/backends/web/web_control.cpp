@@ -7,24 +7,17 @@
 
 namespace gui::web {
 
-namespace {
-
-// The element web_dom.js makes for a kind of control.
-std::int32_t DomKind(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::Label:
-      return kDomLabel;
-    case ControlKind::Button:
-      return kDomButton;
-  }
-  return kDomLabel;
-}
-
-}  // namespace
-
 WebControl::WebControl(std::int32_t window, const ControlSpec& params, ControlSink& sink)
     : handle_(AddControl(sink)) {
-  survey_dom_control_create(handle_, window, DomKind(params.kind), params.stacking, params.tab_stop ? 1 : 0);
+  const std::int32_t tab_stop = params.tab_stop ? 1 : 0;
+  switch (params.kind) {
+    case ControlKind::Button:
+      survey_dom_button_create(handle_, window, params.stacking, tab_stop);
+      break;
+    case ControlKind::Label:
+      survey_dom_label_create(handle_, window, params.stacking, tab_stop);
+      break;
+  }
   SetBounds(params.bounds);
   SetFont(params.font);
   SetText(params.text);
