@@ -6,6 +6,16 @@ export const QUESTION = 'Ты дурак?';
 export const VERDICT = 'Мы и не сомневались!';
 export const CREDIT = 'created by Tavrendo';
 
+// The stored description, in window coordinates.
+export const STORED = {
+  [QUESTION]: { left: 86, top: 32 },
+  Да: { left: 86, top: 136, width: 75, height: 25 },
+  Нет: { left: 265, top: 136, width: 75, height: 25 },
+  Выход: { left: 176, top: 1000, width: 75, height: 25 },
+  [CREDIT]: { left: 272, top: 168 },
+  [VERDICT]: { left: 8, top: 1000 },
+};
+
 // Records what the page must never do: break its own policy or throw.
 export async function watch(page) {
   const problems = [];
@@ -72,16 +82,17 @@ export async function layout(page) {
 
 // The point of a control nearest its centre (or nearest another control's
 // centre) where the control itself is what the pointer would hit: another
-// may lie above part of it.
-export async function uncoveredPoint(page, caption, near = caption) {
-  const point = await page.evaluate(([wanted, target]) => {
+// may lie above part of it. Points lie at pixel centres, or on whole
+// pixels (`offset` 0) for a driver that rounds what it is given.
+export async function uncoveredPoint(page, caption, near = caption, offset = 0.5) {
+  const point = await page.evaluate(([wanted, target, at]) => {
     const find = (text) => [...document.querySelectorAll('[role="dialog"] > *')].find((e) => e.textContent === text);
     const el = find(wanted);
     const r = el.getBoundingClientRect();
     const t = find(target).getBoundingClientRect();
     let best = null;
-    for (let x = Math.ceil(r.left) + 0.5; x < r.right - 0.5; x += 1) {
-      for (let y = Math.ceil(r.top) + 0.5; y < r.bottom - 0.5; y += 1) {
+    for (let x = Math.ceil(r.left) + at; x < r.right - 0.5; x += 1) {
+      for (let y = Math.ceil(r.top) + at; y < r.bottom - 0.5; y += 1) {
         const hit = document.elementFromPoint(x, y);
         if (hit && (hit === el || el.contains(hit))) {
           const d = Math.hypot(x - (t.left + t.width / 2), y - (t.top + t.height / 2));
@@ -90,7 +101,7 @@ export async function uncoveredPoint(page, caption, near = caption) {
       }
     }
     return best;
-  }, [caption, near]);
+  }, [caption, near, offset]);
   if (!point) throw new Error(`no part of "${caption}" can be reached: something lies above all of it`);
   return { x: point.x, y: point.y };
 }
