@@ -1,6 +1,8 @@
 // The contract's checks, in terms any back end's native side can answer.
 #include "contract_runner.h"
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "gui/layout/placement.h"
@@ -16,6 +18,10 @@ constexpr Point kWaitingPointer{300, 180};
 constexpr Point kUnderWaitingPointer{260, 160};
 // Where a parked ButtonP goes when it is brought into view.
 constexpr Point kUnparkedP{20, 160};
+// Where ButtonC jumps to from its place and back: clear of the other
+// buttons and of its own other place.
+constexpr Point kJumpedC{190, 50};
+constexpr int kStraightMoves = 20;
 
 std::string Named(const std::string& name) { return name.empty() ? "no button" : name; }
 
@@ -276,6 +282,48 @@ void ContractRun::ParkAndUnpark() {
   const std::string p_events = EventsOfPointerTo(*form, on_p);
   report_.Check(p_events == "[enter ButtonP]", "ButtonP in view: the pointer reports " + p_events);
   CheckTab(*form, {"ButtonA", false, "ButtonP"});
+}
+
+void ContractRun::StraightMovesAfterJumps() {
+  const auto form = OpenDesigned("straight moves after jumps");
+  if (!form) {
+    return;
+  }
+  const gui::Bounds home = Control("ButtonC").bounds;
+  const std::array<Point, 2> places{Point{home.left, home.top}, kJumpedC};
+  view_.PointerTo(kRest);
+  view_.Settle();
+  // The first move comes from outside; each one after it from the place
+  // the button has just left.
+  for (int move = 0; move <= kStraightMoves; ++move) {
+    const Point here = places.at(static_cast<std::size_t>(move % 2));
+    const Point next = places.at(static_cast<std::size_t>((move + 1) % 2));
+    form->ClearEvents();
+    form->DodgeOnEnter("ButtonC", next);
+    const Point onto{here.x + home.width / 2, here.y + home.height / 2};
+    view_.PointerTo(onto);
+    view_.Settle();
+    const std::string events = Join(form->Events());
+    const auto rect = view_.ControlRect("ButtonC");
+    const bool jumped =
+        events == "[enter ButtonC]" && rect && *rect == gui::Bounds{next.x, next.y, home.width, home.height};
+    const std::string what = move == 0 ? std::string("the move onto ButtonC from outside")
+                                       : "straight move " + std::to_string(move) + " of " +
+                                             std::to_string(kStraightMoves) + " onto ButtonC";
+    report_.Check(jumped, what + " at " + Describe(onto) + ": reports " + events + ", ButtonC natively at " +
+                              (rect ? Describe(*rect) : "nowhere") + ", expected [enter ButtonC] and " +
+                              Describe(next));
+    if (!jumped) {
+      break;
+    }
+  }
+  form->StopDodging();
+  form->ClearEvents();
+  view_.Press();
+  view_.Settle();
+  const std::string pressed = Join(form->Events());
+  report_.Check(pressed == "[]",
+                "a press where ButtonC was after the last jump: reports " + pressed + ", expected []");
 }
 
 }  // namespace contract

@@ -53,6 +53,10 @@ class ContractRun final : public gui::FormOwner {
   // A parked control lies outside the client area and takes no pointer,
   // yet stays in the tab chain; back in place it takes the pointer again.
   void ParkAndUnpark();
+  // Twenty moves, each in one step from where a button was onto where its
+  // enter sent it: an enter every time, though the pointer never left it
+  // natively; a press after the last clicks nothing.
+  void StraightMovesAfterJumps();
 
  private:
   void FormClosed(gui::TForm& /*form*/) override {}

@@ -108,5 +108,7 @@ TEST_F(Contract, MoveThatChangesNothing) {
 
 TEST_F(Contract, ParkAndUnpark) { run_->ParkAndUnpark(); }
 
+TEST_F(Contract, StraightMovesAfterJumps) { run_->StraightMovesAfterJumps(); }
+
 }  // namespace
 }  // namespace contract

@@ -48,6 +48,7 @@ int main() {
     run.PressWhereEnterMovesAway();
     run.MoveThatChangesNothing();
     run.ParkAndUnpark();
+    run.StraightMovesAfterJumps();
     std::printf("%d passed, %d failed\n", report.Passed(), report.Failed());
     return report.Failed() == 0 ? 0 : 1;
   } catch (const std::exception& error) {
