@@ -16,7 +16,7 @@ import { assertFitsPhone, assertQuestionAtDesk, assertVerdict } from './lib/seen
 import { VERDICT, ended, layout, uncoveredPoint } from './lib/survey.mjs';
 
 // Firefox and WebKit take pointer places in whole pixels.
-const reachable = (page, caption, near = caption) => uncoveredPoint(page, caption, near, 0);
+const reachable = (page, caption, near = caption) => uncoveredPoint(page, caption, near, { whole: true });
 
 const ENGINE = process.env.SURVEY_ENGINE;
 const SITE = process.env.SURVEY_SITE;
