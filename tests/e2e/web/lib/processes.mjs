@@ -1,6 +1,6 @@
 // Helper processes of a test (an X server, a browser's driver): started by
-// the test, ended by their pid, also when the test itself ends early or is
-// killed for its time limit.
+// the test and ended by their pid, also when the test fails, ends early or
+// is told to stop.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
 

@@ -1,14 +1,16 @@
 // WebKit: Debian's WebKitWebDriver (W3C WebDriver) driving its MiniBrowser,
 // through selenium-webdriver. MiniBrowser has no headless mode, so every
 // page gets an X server of its own, as large as the viewport in device
-// pixels, and the browser fills it (--full-screen); GDK_SCALE gives it the
-// pixel ratio. Without a window manager nothing gives the window the
-// keyboard focus, so the test does (xdotool).
+// pixels, and the browser window fills it (--full-screen takes its bars
+// away; with no window manager the window is sized to the screen); GDK_SCALE
+// gives it the pixel ratio. Without a window manager nothing gives the
+// window the keyboard focus, so the driver does (xdotool).
 //
 // WebDriver cannot run a script before the page's own, nor read the
 // console: pages come from lib/server.mjs asked with ?survey-watch, which
 // adds the watcher that keeps the page's problems. Touch actions arrive
-// as a mouse here, so a touch-like tap is a pen's.
+// as a mouse here, so a touch-like tap is a pen's: it hovers where it
+// comes down.
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { Capabilities, WebDriver } from 'selenium-webdriver';
@@ -146,7 +148,6 @@ export async function launch() {
       };
       const parts = {
         end,
-        env,
         focus: async () => {
           const { stdout } = await run('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'MiniBrowser'],
                                        { env, timeout: 10000 });
