@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
+#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 
@@ -148,18 +148,20 @@ Point FreePointOf(const char* name) {
   throw std::logic_error(std::string(name) + " is covered everywhere");
 }
 
-// Streams, not chained string additions: GCC 12 at -O3 misreads those as
-// overlapping copies (-Wrestrict).
+// Formatted in place: chained string additions GCC 12 at -O3 misreads as
+// overlapping copies (-Wrestrict), and streams would carry the locale
+// tables into the WebAssembly probe, past what the page unpacks.
 std::string Describe(const gui::Bounds& b) {
-  std::ostringstream text;
-  text << "(" << b.left << "," << b.top << " " << b.width << "x" << b.height << ")";
-  return text.str();
+  std::array<char, 64> text{};
+  const int length =
+      std::snprintf(text.data(), text.size(), "(%d,%d %dx%d)", b.left, b.top, b.width, b.height);
+  return {text.data(), static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(text.size()) - 1))};
 }
 
 std::string Describe(Point p) {
-  std::ostringstream text;
-  text << "(" << p.x << "," << p.y << ")";
-  return text.str();
+  std::array<char, 32> text{};
+  const int length = std::snprintf(text.data(), text.size(), "(%d,%d)", p.x, p.y);
+  return {text.data(), static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(text.size()) - 1))};
 }
 
 }  // namespace contract

@@ -1,6 +1,8 @@
 // The contract's checks, in terms any back end's native side can answer.
 #include "contract_runner.h"
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "gui/layout/placement.h"
@@ -16,11 +18,14 @@ constexpr Point kWaitingPointer{300, 180};
 constexpr Point kUnderWaitingPointer{260, 160};
 // Where a parked ButtonP goes when it is brought into view.
 constexpr Point kUnparkedP{20, 160};
-// A second place for ButtonC that nothing covers, and its middle.
+// A second place for ButtonC that nothing covers.
 constexpr Point kOtherC{20, 150};
-constexpr Point kOnOtherC{70, 170};
 // Where ButtonP goes to lie under ButtonC's uncovered middle.
 constexpr Point kPUnderC{200, 115};
+// Where ButtonC jumps to from its place and back: clear of the other
+// buttons and of its own other place.
+constexpr Point kJumpedC{190, 50};
+constexpr int kStraightMoves = 20;
 
 std::string Named(const std::string& name) { return name.empty() ? "no button" : name; }
 
@@ -218,42 +223,6 @@ void ContractRun::PressWhereEnterMovesAway() {
   CheckRect("ButtonC", home, "moved away by its enter");
 }
 
-void ContractRun::StraightMovesAfterJumps() {
-  const auto form = OpenDesigned("straight moves after jumps");
-  if (!form) {
-    return;
-  }
-  const gui::Bounds home = Control("ButtonC").bounds;
-  const Point on_home = FreePointOf("ButtonC");
-  view_.PointerTo(kRest);
-  view_.Settle();
-  form->DodgeOnEnter("ButtonC", kOtherC, Point{home.left, home.top});
-  constexpr int kMoves = 20;
-  int arrivals = 0;
-  for (int move = 1; move <= kMoves; ++move) {
-    // ButtonC lies at home before odd moves and at its other place before
-    // even ones; the pointer stands where it just was.
-    const Point target = move % 2 == 1 ? on_home : kOnOtherC;
-    form->ClearEvents();
-    view_.PointerTo(target);
-    view_.Settle();
-    const std::string events = Join(form->Events());
-    const bool arrived = events == "[enter ButtonC]";
-    arrivals += arrived ? 1 : 0;
-    if (!arrived) {
-      report_.Check(false, "straight move " + std::to_string(move) + " onto ButtonC at " + Describe(target) +
-                               ": reports " + events + ", expected [enter ButtonC]");
-    }
-  }
-  report_.Check(arrivals == kMoves, "straight moves onto a jumped ButtonC: " + std::to_string(arrivals) +
-                                        " of " + std::to_string(kMoves) + " arrive");
-  form->ClearEvents();
-  view_.Press();
-  view_.Settle();
-  const std::string pressed = Join(form->Events());
-  report_.Check(pressed == "[]", "a press after the last jump reports " + pressed + ", expected []");
-}
-
 void ContractRun::TapWhereEnterMovesAway() {
   const auto form = OpenDesigned("tap where enter moves away");
   if (!form) {
@@ -343,6 +312,48 @@ void ContractRun::ParkAndUnpark() {
   const std::string p_events = EventsOfPointerTo(*form, on_p);
   report_.Check(p_events == "[enter ButtonP]", "ButtonP in view: the pointer reports " + p_events);
   CheckTab(*form, {"ButtonA", false, "ButtonP"});
+}
+
+void ContractRun::StraightMovesAfterJumps() {
+  const auto form = OpenDesigned("straight moves after jumps");
+  if (!form) {
+    return;
+  }
+  const gui::Bounds home = Control("ButtonC").bounds;
+  const std::array<Point, 2> places{Point{home.left, home.top}, kJumpedC};
+  view_.PointerTo(kRest);
+  view_.Settle();
+  // The first move comes from outside; each one after it from the place
+  // the button has just left.
+  for (int move = 0; move <= kStraightMoves; ++move) {
+    const Point here = places.at(static_cast<std::size_t>(move % 2));
+    const Point next = places.at(static_cast<std::size_t>((move + 1) % 2));
+    form->ClearEvents();
+    form->DodgeOnEnter("ButtonC", next);
+    const Point onto{here.x + home.width / 2, here.y + home.height / 2};
+    view_.PointerTo(onto);
+    view_.Settle();
+    const std::string events = Join(form->Events());
+    const auto rect = view_.ControlRect("ButtonC");
+    const bool jumped =
+        events == "[enter ButtonC]" && rect && *rect == gui::Bounds{next.x, next.y, home.width, home.height};
+    const std::string what = move == 0 ? std::string("the move onto ButtonC from outside")
+                                       : "straight move " + std::to_string(move) + " of " +
+                                             std::to_string(kStraightMoves) + " onto ButtonC";
+    report_.Check(jumped, what + " at " + Describe(onto) + ": reports " + events + ", ButtonC natively at " +
+                              (rect ? Describe(*rect) : "nowhere") + ", expected [enter ButtonC] and " +
+                              Describe(next));
+    if (!jumped) {
+      break;
+    }
+  }
+  form->StopDodging();
+  form->ClearEvents();
+  view_.Press();
+  view_.Settle();
+  const std::string pressed = Join(form->Events());
+  report_.Check(pressed == "[]",
+                "a press where ButtonC was after the last jump: reports " + pressed + ", expected []");
 }
 
 }  // namespace contract

@@ -48,10 +48,6 @@ class ContractRun final : public gui::FormOwner {
   void PressWithoutEnter();
   // A press whose enter moves the button away: the enter, and no click.
   void PressWhereEnterMovesAway();
-  // After each jump the pointer goes in one move from where it stands onto
-  // the button's new place: every such move is an arrival, and a press
-  // after the last jump clicks nothing.
-  void StraightMovesAfterJumps();
   // A tap on a button whose enter moves it away, uncovering another button
   // under the finger: the tap is spent and clicks neither.
   void TapWhereEnterMovesAway();
@@ -60,6 +56,10 @@ class ContractRun final : public gui::FormOwner {
   // A parked control lies outside the client area and takes no pointer,
   // yet stays in the tab chain; back in place it takes the pointer again.
   void ParkAndUnpark();
+  // Twenty moves, each in one step from where a button was onto where its
+  // enter sent it: an enter every time, though the pointer never left it
+  // natively; a press after the last clicks nothing.
+  void StraightMovesAfterJumps();
 
  private:
   void FormClosed(gui::TForm& /*form*/) override {}

@@ -95,8 +95,6 @@ TEST_F(Contract, PressWithoutEnter) { run_->PressWithoutEnter(); }
 
 TEST_F(Contract, PressWhereEnterMovesAway) { run_->PressWhereEnterMovesAway(); }
 
-TEST_F(Contract, StraightMovesAfterJumps) { run_->StraightMovesAfterJumps(); }
-
 TEST_F(Contract, TapWhereEnterMovesAway) { run_->TapWhereEnterMovesAway(); }
 
 // The in-memory back end's own record agrees with the count at the seam:
@@ -111,6 +109,8 @@ TEST_F(Contract, MoveThatChangesNothing) {
 }
 
 TEST_F(Contract, ParkAndUnpark) { run_->ParkAndUnpark(); }
+
+TEST_F(Contract, StraightMovesAfterJumps) { run_->StraightMovesAfterJumps(); }
 
 }  // namespace
 }  // namespace contract

@@ -46,10 +46,10 @@ int main() {
     run.EnterThenClick();
     run.PressWithoutEnter();
     run.PressWhereEnterMovesAway();
-    run.StraightMovesAfterJumps();
     run.TapWhereEnterMovesAway();
     run.MoveThatChangesNothing();
     run.ParkAndUnpark();
+    run.StraightMovesAfterJumps();
     std::printf("%d passed, %d failed\n", report.Passed(), report.Failed());
     return report.Failed() == 0 ? 0 : 1;
   } catch (const std::exception& error) {

@@ -73,7 +73,9 @@ mergeInto(LibraryManager.library, {
 
     onKeyDown: function(win, event) {
       win.dropped.clear();
-      if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) {
+      // WebKitGTK names Shift+Tab's key 'Unidentified'; its code is still Tab.
+      var tab = event.key === 'Tab' || event.code === 'Tab';
+      if (!tab || event.altKey || event.ctrlKey || event.metaKey) {
         return;
       }
       event.preventDefault();

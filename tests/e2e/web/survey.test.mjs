@@ -13,9 +13,10 @@ import { pathToFileURL } from 'node:url';
 import { launch } from './lib/browser.mjs';
 import { compareWithReference } from './lib/compare.mjs';
 import { latinOnlyFonts } from './lib/fonts.mjs';
+import { assertFitsPhone, assertQuestionAtDesk, assertVerdict } from './lib/seen.mjs';
 import { serve } from './lib/server.mjs';
 import {
-  CAPTION, CREDIT, QUESTION, VERDICT, dialog, ended, fingerTap, layout, open, uncoveredPoint, watch,
+  QUESTION, VERDICT, dialog, ended, fingerTap, layout, open, uncoveredPoint, watch,
 } from './lib/survey.mjs';
 
 const SITE = process.env.SURVEY_SITE;
@@ -23,16 +24,6 @@ const FAULTY = process.env.SURVEY_FAULTY;
 const OUT = process.env.SURVEY_OUT || mkdtempSync(join(tmpdir(), 'survey-web-'));
 const REFERENCE = new URL('./reference/', import.meta.url).pathname;
 assert.ok(SITE, 'SURVEY_SITE must name the built site folder');
-
-// The stored description, in window coordinates.
-const STORED = {
-  [QUESTION]: { left: 86, top: 32 },
-  Да: { left: 86, top: 136, width: 75, height: 25 },
-  Нет: { left: 265, top: 136, width: 75, height: 25 },
-  Выход: { left: 176, top: 1000, width: 75, height: 25 },
-  [CREDIT]: { left: 272, top: 168 },
-  [VERDICT]: { left: 8, top: 1000 },
-};
 
 let browser;
 let server;
@@ -85,22 +76,8 @@ describe('the question at 1280 x 1024', () => {
     const visit = await newPage();
     await open(visit.page, `${server.origin}/`);
     const seen = await layout(visit.page);
-    assert.equal(seen.title, CAPTION);
-    assert.equal(seen.scale, 1);
-    assert.deepEqual(seen.window, { left: (1280 - 426) / 2, top: Math.floor((1024 - 191) / 2), width: 426, height: 191 });
+    assertQuestionAtDesk(seen);
     assert.equal(seen.clip, 'clip');
-    for (const [caption, stored] of Object.entries(STORED)) {
-      const control = seen.controls[caption];
-      assert.ok(control, `no control "${caption}"`);
-      for (const [key, value] of Object.entries(stored)) assert.equal(control.local[key], value, `${caption} ${key}`);
-    }
-    for (const caption of ['Да', 'Нет', 'Выход']) assert.equal(seen.controls[caption].tag, 'button');
-    // Buttons above labels; the first-created button above the others.
-    const z = (caption) => seen.controls[caption].zIndex;
-    assert.ok(z('Да') > z('Нет') && z('Нет') > z('Выход') && z('Выход') > z(QUESTION) && z('Выход') > z(CREDIT));
-    // The question fits its 254-pixel box in the narrow face.
-    assert.ok(seen.controls[QUESTION].textWidth <= 254, `question ${seen.controls[QUESTION].textWidth} px wide`);
-    assert.equal(seen.focused, 'Да');
     // The parked controls are in the document but not seen.
     assert.equal(await visit.page.getByRole('button', { name: 'Выход' }).count(), 1);
     const hit = await visit.page.evaluate(() => document.elementFromPoint(640, 416 + 191 + 20).tagName);
@@ -191,12 +168,7 @@ describe('answering', () => {
     await open(visit.page, `${server.origin}/`);
     const yes = await uncoveredPoint(visit.page, 'Да');
     await visit.page.mouse.click(yes.x, yes.y);
-    const seen = await layout(visit.page);
-    assert.deepEqual(seen.controls['Выход'].local, { left: 176, top: 136, width: 75, height: 25 });
-    assert.deepEqual([seen.controls[VERDICT].local.left, seen.controls[VERDICT].local.top], [8, 40]);
-    assert.ok(seen.controls[VERDICT].textWidth <= 415, `verdict ${seen.controls[VERDICT].textWidth} px wide`);
-    for (const parked of [QUESTION, 'Да', 'Нет']) assert.equal(seen.controls[parked].local.top, 1000, parked);
-    assert.equal(seen.controls[CREDIT].local.top, 168);
+    assertVerdict(await layout(visit.page));
     await visit.page.mouse.move(0, 0);
     await windowShot(visit.page, 'verdict');
     const exit = await uncoveredPoint(visit.page, 'Выход');
@@ -236,13 +208,7 @@ describe('a phone upright, touch only', () => {
   test('the whole window fits, scaled; 60 taps on No make it jump every time and never answer Yes', async () => {
     const visit = await newPage({ viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
     await open(visit.page, `${server.origin}/`);
-    const seen = await layout(visit.page);
-    const w = seen.window;
-    assert.ok(w.left >= 0 && w.top >= 0 && w.left + w.width <= 360.5 && w.top + w.height <= 640.5, JSON.stringify(w));
-    assert.ok(Math.abs(w.width - 360) < 1, `window ${w.width} px wide`);
-    assert.ok(Math.abs(w.width / w.height - 426 / 191) < 0.01, 'scaled unevenly');
-    assert.deepEqual(seen.scroll, seen.viewport);
-    assert.deepEqual(seen.controls['Нет'].local, STORED['Нет']);
+    assertFitsPhone(await layout(visit.page));
     await visit.page.screenshot({ path: join(OUT, 'phone-page.png') });
     await windowShot(visit.page, 'phone');
     for (let i = 0; i < 60; i++) {

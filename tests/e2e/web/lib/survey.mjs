@@ -6,6 +6,16 @@ export const QUESTION = 'Ты дурак?';
 export const VERDICT = 'Мы и не сомневались!';
 export const CREDIT = 'created by Tavrendo';
 
+// The stored description, in window coordinates.
+export const STORED = {
+  [QUESTION]: { left: 86, top: 32 },
+  Да: { left: 86, top: 136, width: 75, height: 25 },
+  Нет: { left: 265, top: 136, width: 75, height: 25 },
+  Выход: { left: 176, top: 1000, width: 75, height: 25 },
+  [CREDIT]: { left: 272, top: 168 },
+  [VERDICT]: { left: 8, top: 1000 },
+};
+
 // Records what the page must never do: break its own policy or throw.
 export async function watch(page) {
   const problems = [];
@@ -72,25 +82,31 @@ export async function layout(page) {
 
 // The point of a control nearest its centre (or nearest another control's
 // centre) where the control itself is what the pointer would hit: another
-// may lie above part of it.
-export async function uncoveredPoint(page, caption, near = caption) {
-  const point = await page.evaluate(([wanted, target]) => {
+// may lie above part of it. Points lie at pixel centres; with `whole`, on
+// whole pixels (for a driver that rounds what it is given) whose pixel
+// around them is all the control's, clear of another's rounded corner.
+export async function uncoveredPoint(page, caption, near = caption, { whole = false } = {}) {
+  const point = await page.evaluate(([wanted, target, onWhole]) => {
     const find = (text) => [...document.querySelectorAll('[role="dialog"] > *')].find((e) => e.textContent === text);
     const el = find(wanted);
     const r = el.getBoundingClientRect();
     const t = find(target).getBoundingClientRect();
+    const on = (x, y) => {
+      const hit = document.elementFromPoint(x, y);
+      return hit && (hit === el || el.contains(hit));
+    };
+    const around = onWhole ? [[-0.5, -0.5], [0.5, -0.5], [-0.5, 0.5], [0.5, 0.5]] : [];
     let best = null;
-    for (let x = Math.ceil(r.left) + 0.5; x < r.right - 0.5; x += 1) {
-      for (let y = Math.ceil(r.top) + 0.5; y < r.bottom - 0.5; y += 1) {
-        const hit = document.elementFromPoint(x, y);
-        if (hit && (hit === el || el.contains(hit))) {
+    for (let x = Math.ceil(r.left) + (onWhole ? 1 : 0.5); x < r.right - 0.5; x += 1) {
+      for (let y = Math.ceil(r.top) + (onWhole ? 1 : 0.5); y < r.bottom - 0.5; y += 1) {
+        if (on(x, y) && around.every(([dx, dy]) => on(x + dx, y + dy))) {
           const d = Math.hypot(x - (t.left + t.width / 2), y - (t.top + t.height / 2));
           if (!best || d < best.d) best = { x, y, d };
         }
       }
     }
     return best;
-  }, [caption, near]);
+  }, [caption, near, whole]);
   if (!point) throw new Error(`no part of "${caption}" can be reached: something lies above all of it`);
   return { x: point.x, y: point.y };
 }

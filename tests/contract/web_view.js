@@ -1,0 +1,263 @@
+// The contract probe's page half. Facts come from the page as a person
+// meets it: the window is the dialog named by its caption, a control the
+// outermost element in it showing the control's name, its place the box
+// the page draws it in, the pointer's target what elementFromPoint gives,
+// the focus document.activeElement. Actions are handed to the driver
+// outside the page, which carries them out with real input:
+//   window.surveyProbe.poll() -> {lines, asked: {id, kind, x, y} | null}
+//   window.surveyProbe.done(id)
+// kind is 'move' (x, y in CSS pixels of the viewport), 'press' (a button
+// down and up where the pointer is), 'tab', 'shift-tab' or 'tap' (a finger,
+// or a pen where the engine has no touch, at x, y). The probe's
+// standard output comes along in lines.
+mergeInto(LibraryManager.library, {
+  $SurveyProbe__postset: 'SurveyProbe.start();',
+  $SurveyProbe: {
+    win: null,
+    asked: null,
+    next: 1,
+    lines: [],
+    settled: true,
+
+    // The probe's main is started here, after the runtime is up, not by
+    // the runtime itself: that one takes main's first sleep for its end
+    // and ends the program (built with INVOKE_RUN=0).
+    start: function() {
+      addOnPostRun(function() {
+        try {
+          _main(0, 0);
+        } catch (e) {
+          if (!(e instanceof ExitStatus) && e !== 'unwind') {
+            throw e;
+          }
+        }
+      });
+      var print = out;
+      out = function(text) {
+        SurveyProbe.lines.push(text);
+        print(text);
+      };
+      window.surveyProbe = {
+        poll: function() {
+          var lines = SurveyProbe.lines;
+          SurveyProbe.lines = [];
+          return {lines: lines, asked: SurveyProbe.asked};
+        },
+        // carried: false where the driver could not do what was asked (a
+        // tap in an engine with no touch).
+        done: function(id, carried) {
+          if (SurveyProbe.asked && SurveyProbe.asked.id === id) {
+            SurveyProbe.asked = null;
+            SurveyProbe.carried = carried !== false;
+          }
+        },
+      };
+    },
+
+    text: function(ptr, len) {
+      return len ? UTF8ToString(ptr, len) : '';
+    },
+
+    answer: function(text, buffer, size) {
+      stringToUTF8(text, buffer, size);
+      return lengthBytesUTF8(text);
+    },
+
+    // The accessible name a dialog is announced by.
+    nameOf: function(el) {
+      var label = el.getAttribute('aria-label');
+      if (label !== null) {
+        return label;
+      }
+      var ids = (el.getAttribute('aria-labelledby') || '').split(/\s+/).filter(Boolean);
+      return ids.map(function(id) {
+        var part = document.getElementById(id);
+        return part ? part.textContent : '';
+      }).join(' ');
+    },
+
+    // The page's box of the window's client area, and how much smaller
+    // than its own pixels the page draws it.
+    client: function() {
+      var win = SurveyProbe.win;
+      var box = win.getBoundingClientRect();
+      var scale = win.offsetWidth > 0 ? box.width / win.offsetWidth : 1;
+      return {
+        left: box.left + win.clientLeft * scale,
+        top: box.top + win.clientTop * scale,
+        width: win.clientWidth,
+        height: win.clientHeight,
+        scale: scale,
+        box: box,
+      };
+    },
+
+    controls: function() {
+      var win = SurveyProbe.win;
+      var found = [];
+      win.querySelectorAll('*').forEach(function(el) {
+        var text = el.textContent;
+        if (text && !found.some(function(outer) {
+              return outer.contains(el);
+            })) {
+          found.push(el);
+        }
+      });
+      return found;
+    },
+
+    control: function(name) {
+      return SurveyProbe.controls().find(function(el) {
+        return el.textContent === name;
+      }) || null;
+    },
+
+    controlOf: function(node) {
+      var controls = SurveyProbe.controls();
+      while (node && node !== SurveyProbe.win) {
+        if (controls.indexOf(node) >= 0) {
+          return node;
+        }
+        node = node.parentNode;
+      }
+      return null;
+    },
+
+    isButton: function(el) {
+      return el.tagName === 'BUTTON' || el.getAttribute('role') === 'button';
+    },
+
+    at: function(x, y) {
+      var client = SurveyProbe.client();
+      return {x: client.left + x * client.scale, y: client.top + y * client.scale};
+    },
+  },
+
+  survey_probe_attach__deps: ['$SurveyProbe'],
+  survey_probe_attach: function(caption, len) {
+    var wanted = SurveyProbe.text(caption, len);
+    var found = null;
+    document.querySelectorAll('dialog, [role="dialog"]').forEach(function(el) {
+      if (SurveyProbe.nameOf(el) === wanted && el.getClientRects().length > 0) {
+        found = el;
+      }
+    });
+    SurveyProbe.win = found;
+    return found ? 1 : 0;
+  },
+
+  // left, top: the window's outer top-left; then its client width and
+  // height; then its outer width and height: all in the window's own
+  // pixels, from the viewport's top-left.
+  survey_probe_window__deps: ['$SurveyProbe'],
+  survey_probe_window: function(out6) {
+    if (!SurveyProbe.win || !SurveyProbe.win.isConnected) {
+      return 0;
+    }
+    var client = SurveyProbe.client();
+    var s = client.scale;
+    var values = [client.box.left / s, client.box.top / s, client.width, client.height,
+                  client.box.width / s, client.box.height / s];
+    values.forEach(function(value, i) {
+      HEAP32[(out6 >> 2) + i] = Math.round(value);
+    });
+    return 1;
+  },
+
+  survey_probe_control__deps: ['$SurveyProbe'],
+  survey_probe_control: function(name, len, out4) {
+    var el = SurveyProbe.win && SurveyProbe.control(SurveyProbe.text(name, len));
+    if (!el) {
+      return 0;
+    }
+    var client = SurveyProbe.client();
+    var box = el.getBoundingClientRect();
+    var s = client.scale;
+    var values = [(box.left - client.left) / s, (box.top - client.top) / s, box.width / s, box.height / s];
+    values.forEach(function(value, i) {
+      HEAP32[(out4 >> 2) + i] = Math.round(value);
+    });
+    return 1;
+  },
+
+  // Names, topmost first, one a line: by z-index, and among equals the
+  // later in the document above.
+  survey_probe_stacking__deps: ['$SurveyProbe'],
+  survey_probe_stacking: function(buffer, size) {
+    if (!SurveyProbe.win) {
+      return SurveyProbe.answer('', buffer, size);
+    }
+    var ranked = SurveyProbe.controls().map(function(el, order) {
+      var z = parseInt(getComputedStyle(el).zIndex, 10);
+      return {name: el.textContent, z: isNaN(z) ? 0 : z, order: order};
+    });
+    ranked.sort(function(a, b) {
+      return b.z - a.z || b.order - a.order;
+    });
+    return SurveyProbe.answer(ranked.map(function(c) {
+      return c.name;
+    }).join('\n'), buffer, size);
+  },
+
+  survey_probe_button_at__deps: ['$SurveyProbe'],
+  survey_probe_button_at: function(x, y, buffer, size) {
+    var name = '';
+    if (SurveyProbe.win) {
+      var client = SurveyProbe.client();
+      var at = SurveyProbe.at(x, y);
+      var hit = x >= 0 && y >= 0 && x < client.width && y < client.height ?
+          SurveyProbe.controlOf(document.elementFromPoint(at.x, at.y)) : null;
+      name = hit && SurveyProbe.isButton(hit) ? hit.textContent : '';
+    }
+    return SurveyProbe.answer(name, buffer, size);
+  },
+
+  survey_probe_focused__deps: ['$SurveyProbe'],
+  survey_probe_focused: function(buffer, size) {
+    var focused = SurveyProbe.win && SurveyProbe.controlOf(document.activeElement);
+    return SurveyProbe.answer(focused ? focused.textContent : '', buffer, size);
+  },
+
+  // 0 move, 1 press, 2 Tab, 3 Shift+Tab; x, y in client pixels.
+  survey_probe_ask__deps: ['$SurveyProbe'],
+  survey_probe_ask: function(kind, x, y) {
+    var asked = {id: SurveyProbe.next++, kind: ['move', 'press', 'tab', 'shift-tab', 'tap'][kind]};
+    if (kind === 0 || kind === 4) {
+      var at = SurveyProbe.at(x, y);
+      asked.x = at.x;
+      asked.y = at.y;
+    }
+    SurveyProbe.asked = asked;
+  },
+
+  survey_probe_waiting__deps: ['$SurveyProbe'],
+  survey_probe_waiting: function() {
+    return SurveyProbe.asked ? 1 : 0;
+  },
+
+  survey_probe_carried__deps: ['$SurveyProbe'],
+  survey_probe_carried: function() {
+    return SurveyProbe.carried ? 1 : 0;
+  },
+
+  // Settled once the page has drawn a frame and run what that set off.
+  survey_probe_settle__deps: ['$SurveyProbe'],
+  survey_probe_settle: function() {
+    SurveyProbe.settled = false;
+    var done = function() {
+      SurveyProbe.settled = true;
+    };
+    var late = setTimeout(done, 200);
+    requestAnimationFrame(function() {
+      setTimeout(function() {
+        clearTimeout(late);
+        done();
+      }, 0);
+    });
+  },
+
+  survey_probe_settled__deps: ['$SurveyProbe'],
+  survey_probe_settled: function() {
+    return SurveyProbe.settled ? 1 : 0;
+  },
+});
