@@ -9,8 +9,15 @@ namespace gui::web {
 
 WebControl::WebControl(std::int32_t window, const ControlSpec& params, ControlSink& sink)
     : handle_(AddControl(sink)) {
-  survey_dom_control_create(handle_, window, params.kind == ControlKind::Button ? 1 : 0, params.stacking,
-                            params.tab_stop ? 1 : 0);
+  const std::int32_t tab_stop = params.tab_stop ? 1 : 0;
+  switch (params.kind) {
+    case ControlKind::Button:
+      survey_dom_button_create(handle_, window, params.stacking, tab_stop);
+      break;
+    case ControlKind::Label:
+      survey_dom_label_create(handle_, window, params.stacking, tab_stop);
+      break;
+  }
   SetBounds(params.bounds);
   SetFont(params.font);
   SetText(params.text);

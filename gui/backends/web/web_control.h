@@ -1,4 +1,4 @@
-// A control as an element of its window's dialog: a <button> or a text
+// A control as an element inside its window's element: a <button> or a text
 // element, placed and stacked as the layer says.
 #pragma once
 

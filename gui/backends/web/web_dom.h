@@ -9,17 +9,21 @@
 extern "C" {
 void survey_dom_window_create(std::int32_t window);
 void survey_dom_window_destroy(std::int32_t window);
+// Left and top in CSS pixels of the viewport; the size before any zoom.
 void survey_dom_window_set_bounds(std::int32_t window, std::int32_t left, std::int32_t top,
                                   std::int32_t width, std::int32_t height);
+void survey_dom_window_set_zoom(std::int32_t window, double zoom);
 void survey_dom_window_set_caption(std::int32_t window, const char* text, std::size_t length);
+// Also starts reporting the viewport's changes of size.
 void survey_dom_window_show(std::int32_t window);
 void survey_dom_window_hide(std::int32_t window);
-// The viewport in CSS pixels, enlarged to hold the window where it is too
-// small (the window is then drawn scaled down to fit).
-void survey_dom_screen(std::int32_t window, std::int32_t* width, std::int32_t* height);
+// The viewport in CSS pixels.
+void survey_dom_viewport(std::int32_t* width, std::int32_t* height);
 
-void survey_dom_control_create(std::int32_t control, std::int32_t window, std::int32_t button,
-                               std::int32_t stacking, std::int32_t tab_stop);
+void survey_dom_button_create(std::int32_t control, std::int32_t window, std::int32_t stacking,
+                              std::int32_t tab_stop);
+void survey_dom_label_create(std::int32_t control, std::int32_t window, std::int32_t stacking,
+                             std::int32_t tab_stop);
 void survey_dom_control_destroy(std::int32_t control);
 void survey_dom_control_set_bounds(std::int32_t control, std::int32_t left, std::int32_t top,
                                    std::int32_t width, std::int32_t height);

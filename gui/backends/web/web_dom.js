@@ -1,6 +1,8 @@
-// The DOM half of the web back end: a window is a dialog element, a control
-// a button or a text element inside it. Handles are small integers the C++
-// half hands out; events go back through the two exported entry points.
+// The DOM half of the web back end: a window is a div in the role of a
+// dialog, a control a button or a text element inside it. Handles are small
+// integers the C++ half hands out. What the visitor does goes to the program
+// as facts, through one entry point per kind of event (web_events.h); what
+// the program decides comes back through the functions below.
 mergeInto(LibraryManager.library, {
   $SurveyDom__deps: ['$callUserCallback'],
   $SurveyDom: {
@@ -9,141 +11,73 @@ mergeInto(LibraryManager.library, {
     focusing: false,
     ruler: null,
 
-    // Must match ControlEvent in web_events.h.
-    ENTER: 0,
-    CLICK: 1,
-    FOCUSED: 2,
-
     text: function(ptr, len) {
       return len ? UTF8ToString(ptr, len) : '';
     },
 
-    report: function(control, event) {
+    // Runs an entry point as the handler of a page event; its answer, or
+    // yes once the program has ended.
+    call: function(entry) {
+      var answer = 1;
       callUserCallback(function() {
-        _survey_web_control_event(control.handle, event);
+        answer = entry();
+      });
+      return answer !== 0;
+    },
+
+    // The pointer of an event as the entry points take it: id, finger, pen,
+    // and its place in the window's own (unzoomed) pixels.
+    pointer: function(win, entry, event, more) {
+      var type = event.pointerType;
+      return SurveyDom.call(function() {
+        return entry(win.handle, event.pointerId, type === 'touch', type === 'pen',
+                     Math.floor((event.clientX - win.left) / win.zoom),
+                     Math.floor((event.clientY - win.top) / win.zoom), more);
       });
     },
 
-    viewport: function() {
-      var root = document.documentElement;
-      return {width: root.clientWidth, height: root.clientHeight};
-    },
-
-    // The screen the layer places a window on: the viewport, enlarged where
-    // the window does not fit it, and drawn scaled down by the same factor,
-    // so a phone shows the whole window with its layout unchanged.
-    screen: function(win) {
-      var view = SurveyDom.viewport();
-      var b = win.bounds;
-      var scale = b.width > 0 && b.height > 0 ?
-          Math.min(1, view.width / b.width, view.height / b.height) : 1;
-      return {
-        width: Math.round(view.width / scale),
-        height: Math.round(view.height / scale),
-        scale: scale,
-      };
-    },
-
-    // Where the viewport resizes, the window keeps the offset from its
-    // centre that the layer chose.
-    layout: function(win) {
-      var b = win.bounds;
-      var screen = SurveyDom.screen(win);
-      var left = b.left + Math.round((screen.width - win.placedIn.width) / 2);
-      var top = b.top + Math.round((screen.height - win.placedIn.height) / 2);
-      var style = win.el.style;
-      style.width = b.width + 'px';
-      style.height = b.height + 'px';
-      style.left = left * screen.scale + 'px';
-      style.top = top * screen.scale + 'px';
-      style.transform = screen.scale < 1 ? 'scale(' + screen.scale + ')' : '';
-    },
-
-    // A pointer that came onto a control. For a touch or a pressed pen the
-    // press follows at once: if the control jumped away, that tap is spent.
-    enter: function(control, event) {
-      control.entered.add(event.pointerId);
-      var moves = control.moves;
-      SurveyDom.report(control, SurveyDom.ENTER);
-      var pressing = event.pointerType === 'touch' ||
-                     (event.pointerType === 'pen' && event.buttons !== 0);
-      if (control.moves !== moves && pressing) {
-        control.win.spent.add(event.pointerId);
-      }
-      return control.moves !== moves;
-    },
-
-    // The browser reports no arrival when a control moves under a pointer
-    // that stands still; once the moves of this event are done, the control
-    // now under the hovering pointer gets its enter.
-    recheck: function(win) {
-      if (win.recheckPending || !win.pointer) {
-        return;
-      }
-      win.recheckPending = true;
-      setTimeout(function() {
-        win.recheckPending = false;
-        var pointer = win.pointer;
-        var control = pointer && SurveyDom.controlOf(document.elementFromPoint(pointer.clientX, pointer.clientY));
-        if (control && control.button && control.win === win && !control.entered.has(pointer.pointerId)) {
-          SurveyDom.enter(control, pointer);
-        }
-      });
-    },
-
-    // A press whose control jumped away must activate nothing: the browser
-    // would deliver its click to whatever now lies under the pointer.
-    consume: function(win, event) {
-      event.preventDefault();
-      win.guarded.add(event.pointerId);
-      if (event.pointerType === 'touch') {
-        win.touchGuard = true;
-      }
-    },
-
+    // A press the program dropped leads to nothing: cancelled, it gives no
+    // focus; its click is stopped; and a finger's touchstart, which comes
+    // after this, is cancelled too, so that the browser makes no tap of it.
     onPointerDown: function(win, event) {
-      var id = event.pointerId;
-      win.guarded.forEach(function(other) {
-        if (other !== id) {
-          win.guarded.delete(other);
-        }
-      });
-      if (win.spent.delete(id)) {
-        SurveyDom.consume(win, event);
-        return;
-      }
-      // A finger-sized touch may be given to a button beside the one it
-      // landed on; the control under its centre is the one pressed.
-      var control = SurveyDom.controlOf(document.elementFromPoint(event.clientX, event.clientY)) ||
-                    SurveyDom.controlOf(event.target);
-      if (control && control.button && !control.entered.has(id) &&
-          SurveyDom.enter(control, event)) {
-        win.spent.delete(id);
-        SurveyDom.consume(win, event);
+      win.dropped.clear();
+      var control = SurveyDom.controlOf(event.target);
+      if (!SurveyDom.pointer(win, _survey_web_pointer_down, event, control ? control.handle : -1)) {
+        event.preventDefault();
+        win.dropped.add(event.pointerId);
+        win.touchDropped = event.pointerType === 'touch';
       }
     },
 
-    onClickCapture: function(win, event) {
-      // A click from the keyboard has its own id (-1) and is never guarded.
+    onPointerUp: function(win, event) {
+      if (!SurveyDom.pointer(win, _survey_web_pointer_up, event)) {
+        win.dropped.add(event.pointerId);
+      }
+    },
+
+    // A click from the keyboard has its own id (-1) and is never dropped;
+    // where a click carries no id, one follows a dropped press of any pointer.
+    onClick: function(win, event) {
       var id = event.pointerId;
-      var known = typeof id === 'number';
-      if (known ? win.guarded.delete(id) : win.guarded.size > 0) {
-        if (!known) {
-          win.guarded.clear();
-        }
+      if (typeof id === 'number' ? win.dropped.delete(id) : win.dropped.size > 0) {
+        win.dropped.clear();
         event.preventDefault();
         event.stopPropagation();
+        return;
+      }
+      var control = SurveyDom.controlOf(event.target);
+      if (control && control.button) {
+        SurveyDom.call(function() { _survey_web_click(control.handle); });
       }
     },
 
     onKeyDown: function(win, event) {
+      win.dropped.clear();
       if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) {
         return;
       }
       event.preventDefault();
-      callUserCallback(function() {
-        _survey_web_window_tab(win.handle, event.shiftKey ? 1 : 0);
-      });
+      SurveyDom.call(function() { _survey_web_tab(win.handle, event.shiftKey); });
     },
 
     controlOf: function(node) {
@@ -156,20 +90,40 @@ mergeInto(LibraryManager.library, {
       return null;
     },
 
-    // Where the program ends: the window leaves the page and the exit code
-    // stays readable on the document.
-    finish: function(status) {
-      document.documentElement.setAttribute('data-exit-code', String(status));
-      if (status !== 0) {
-        return;
+    control: function(handle, window, tag, stacking, tabStop) {
+      var win = SurveyDom.windows[window];
+      var el = document.createElement(tag);
+      el.className = 'control ' + (tag === 'button' ? 'button' : 'label');
+      // A button is a tab stop by itself, a text element only when asked.
+      if (tag === 'button' ? !tabStop : tabStop) {
+        el.tabIndex = tabStop ? 0 : -1;
       }
-      SurveyDom.windows.forEach(function(win) {
-        if (win) {
-          win.el.remove();
-        }
-      });
-      window.close();
+      el.style.zIndex = String(stacking);
+      var text = document.createElement('span');
+      text.className = 'text';
+      el.appendChild(text);
+      var control = {handle: handle, el: el, text: text, button: tag === 'button'};
+      el.surveyControl = control;
+      win.el.appendChild(el);
+      SurveyDom.controls[handle] = control;
+      return el;
     },
+  },
+
+  // Where the program ends (called by the quit hook of web_pre.js): the
+  // window leaves the page and the exit code stays readable on the document.
+  survey_dom_finish__deps: ['$SurveyDom'],
+  survey_dom_finish: function(status) {
+    document.documentElement.setAttribute('data-exit-code', String(status));
+    if (status !== 0) {
+      return;
+    }
+    SurveyDom.windows.forEach(function(win) {
+      if (win) {
+        win.el.remove();
+      }
+    });
+    window.close();
   },
 
   survey_dom_window_create__deps: ['$SurveyDom'],
@@ -180,28 +134,43 @@ mergeInto(LibraryManager.library, {
     var win = {
       handle: handle,
       el: el,
-      bounds: {left: 0, top: 0, width: 0, height: 0},
-      placedIn: null,
-      spent: new Set(),
-      guarded: new Set(),
-      touchGuard: false,
-      pointer: null,
-      recheckPending: false,
+      left: 0,
+      top: 0,
+      zoom: 1,
+      // Pointers whose press or release was dropped, until their click.
+      dropped: new Set(),
+      touchDropped: false,
     };
-    el.addEventListener('keydown', function(e) { SurveyDom.onKeyDown(win, e); });
-    el.addEventListener('pointermove', function(e) {
-      win.pointer = e.pointerType === 'touch' ? null : e;
+    var on = function(type, listener, options) {
+      el.addEventListener(type, function(e) { listener(win, e); }, options);
+    };
+    on('keydown', SurveyDom.onKeyDown);
+    on('pointermove', function(win, e) { SurveyDom.pointer(win, _survey_web_pointer_move, e); });
+    on('pointerleave', function(win, e) {
+      SurveyDom.call(function() { _survey_web_pointer_leave(handle, e.pointerId); });
     });
-    el.addEventListener('pointerleave', function() { win.pointer = null; });
-    el.addEventListener('pointerdown', function(e) { SurveyDom.onPointerDown(win, e); }, true);
-    el.addEventListener('click', function(e) { SurveyDom.onClickCapture(win, e); }, true);
-    el.addEventListener('touchstart', function(e) {
-      if (win.touchGuard) {
-        win.touchGuard = false;
+    // A pointer the browser took over (a finger that began to scroll) is gone.
+    on('pointercancel', function(win, e) {
+      SurveyDom.call(function() { _survey_web_pointer_leave(handle, e.pointerId); });
+    });
+    on('pointerdown', SurveyDom.onPointerDown, true);
+    on('pointerup', SurveyDom.onPointerUp, true);
+    on('click', SurveyDom.onClick, true);
+    on('touchstart', function(win, e) {
+      if (win.touchDropped) {
+        win.touchDropped = false;
         e.preventDefault();
       }
     }, {capture: true, passive: false});
-    win.onResize = function() { SurveyDom.layout(win); };
+    on('focusin', function(win, e) {
+      var control = SurveyDom.controlOf(e.target);
+      if (control && !SurveyDom.focusing) {
+        SurveyDom.call(function() { _survey_web_focused(control.handle); });
+      }
+    });
+    win.onResize = function() {
+      SurveyDom.call(function() { _survey_web_screen_changed(handle); });
+    };
     SurveyDom.windows[handle] = win;
   },
 
@@ -216,11 +185,20 @@ mergeInto(LibraryManager.library, {
   survey_dom_window_set_bounds__deps: ['$SurveyDom'],
   survey_dom_window_set_bounds: function(handle, left, top, width, height) {
     var win = SurveyDom.windows[handle];
-    win.bounds = {left: left, top: top, width: width, height: height};
-    if (!win.placedIn) {
-      win.placedIn = SurveyDom.screen(win);
-    }
-    SurveyDom.layout(win);
+    var style = win.el.style;
+    win.left = left;
+    win.top = top;
+    style.left = left + 'px';
+    style.top = top + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+  },
+
+  survey_dom_window_set_zoom__deps: ['$SurveyDom'],
+  survey_dom_window_set_zoom: function(handle, zoom) {
+    var win = SurveyDom.windows[handle];
+    win.zoom = zoom;
+    win.el.style.transform = zoom !== 1 ? 'scale(' + zoom + ')' : '';
   },
 
   survey_dom_window_set_caption__deps: ['$SurveyDom'],
@@ -246,55 +224,20 @@ mergeInto(LibraryManager.library, {
     win.el.remove();
   },
 
-  survey_dom_screen__deps: ['$SurveyDom'],
-  survey_dom_screen: function(handle, width, height) {
-    var win = SurveyDom.windows[handle];
-    win.placedIn = SurveyDom.screen(win);
-    HEAP32[width >> 2] = win.placedIn.width;
-    HEAP32[height >> 2] = win.placedIn.height;
+  survey_dom_viewport: function(width, height) {
+    var root = document.documentElement;
+    HEAP32[width >> 2] = root.clientWidth;
+    HEAP32[height >> 2] = root.clientHeight;
   },
 
-  survey_dom_control_create__deps: ['$SurveyDom'],
-  survey_dom_control_create: function(handle, window, button, stacking, tabStop) {
-    var win = SurveyDom.windows[window];
-    var el = document.createElement(button ? 'button' : 'div');
-    el.className = 'control ' + (button ? 'button' : 'label');
-    if (button) {
-      el.type = 'button';
-    }
-    if (!tabStop) {
-      el.tabIndex = -1;
-    }
-    el.style.zIndex = String(stacking);
-    var text = document.createElement('span');
-    text.className = 'text';
-    el.appendChild(text);
-    var control = {
-      handle: handle,
-      win: win,
-      el: el,
-      text: text,
-      button: button !== 0,
-      entered: new Set(),
-      moves: 0,
-    };
-    el.surveyControl = control;
-    if (button) {
-      el.addEventListener('pointerenter', function(e) {
-        if (!control.entered.has(e.pointerId)) {
-          SurveyDom.enter(control, e);
-        }
-      });
-      el.addEventListener('pointerleave', function(e) { control.entered.delete(e.pointerId); });
-      el.addEventListener('click', function() { SurveyDom.report(control, SurveyDom.CLICK); });
-      el.addEventListener('focus', function() {
-        if (!SurveyDom.focusing) {
-          SurveyDom.report(control, SurveyDom.FOCUSED);
-        }
-      });
-    }
-    win.el.appendChild(el);
-    SurveyDom.controls[handle] = control;
+  survey_dom_button_create__deps: ['$SurveyDom'],
+  survey_dom_button_create: function(handle, window, stacking, tabStop) {
+    SurveyDom.control(handle, window, 'button', stacking, tabStop).type = 'button';
+  },
+
+  survey_dom_label_create__deps: ['$SurveyDom'],
+  survey_dom_label_create: function(handle, window, stacking, tabStop) {
+    SurveyDom.control(handle, window, 'div', stacking, tabStop);
   },
 
   survey_dom_control_destroy__deps: ['$SurveyDom'],
@@ -303,18 +246,13 @@ mergeInto(LibraryManager.library, {
     SurveyDom.controls[handle] = null;
   },
 
-  // A control at a new place has been entered by nobody there yet.
   survey_dom_control_set_bounds__deps: ['$SurveyDom'],
   survey_dom_control_set_bounds: function(handle, left, top, width, height) {
-    var control = SurveyDom.controls[handle];
-    var style = control.el.style;
+    var style = SurveyDom.controls[handle].el.style;
     style.left = left + 'px';
     style.top = top + 'px';
     style.width = width + 'px';
     style.height = height + 'px';
-    control.moves++;
-    control.entered.clear();
-    SurveyDom.recheck(control.win);
   },
 
   survey_dom_control_set_text__deps: ['$SurveyDom'],
@@ -340,7 +278,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // One line of text as a control draws it, in whole pixels: laid out by
-  // the page itself in a text element nobody sees.
+  // the page itself in a text element nobody sees, which keeps no text.
   survey_dom_measure_text__deps: ['$SurveyDom'],
   survey_dom_measure_text: function(ptr, len, family, familyLen, size, width, height) {
     var ruler = SurveyDom.ruler;
@@ -353,6 +291,7 @@ mergeInto(LibraryManager.library, {
     ruler.style.font = size + 'px ' + SurveyDom.text(family, familyLen);
     ruler.textContent = SurveyDom.text(ptr, len);
     var box = ruler.getBoundingClientRect();
+    ruler.textContent = '';
     HEAP32[width >> 2] = Math.ceil(box.width);
     HEAP32[height >> 2] = Math.ceil(box.height);
   },

@@ -53,7 +53,9 @@ Module['preRun'] = [function() {
 // Standard error is the console's error stream.
 Module['printErr'] = console.error.bind(console);
 
+// The end of the program shows in the page: survey_dom_finish of web_dom.js,
+// which the link includes for this hook by name (see CMakeLists.txt).
 Module['quit'] = function(status, toThrow) {
-  SurveyDom.finish(status);
+  _survey_dom_finish(status);
   throw toThrow;
 };

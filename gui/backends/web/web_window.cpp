@@ -1,5 +1,5 @@
-// Forwards a window's changes to its dialog element and measures text the
-// way its controls draw it.
+// Forwards a window's changes to its element and measures text the way its
+// controls draw it.
 #include "gui/backends/web/web_window.h"
 
 #include "gui/backends/web/web_control.h"
@@ -36,17 +36,20 @@ Extent WebWindow::MeasureText(std::string_view utf8, const FontSpec& font) {
 
 ScreenGeometry WebWindow::Screen() {
   Bounds view;
-  survey_dom_screen(handle_, &view.width, &view.height);
+  survey_dom_viewport(&view.width, &view.height);
   ScreenGeometry screen;
   screen.desktop = view;
   screen.monitor = view;
   screen.work_area = view;
+  screen.can_zoom = true;
   return screen;
 }
 
 void WebWindow::SetBounds(const Bounds& bounds) {
   survey_dom_window_set_bounds(handle_, bounds.left, bounds.top, bounds.width, bounds.height);
 }
+
+void WebWindow::SetZoom(double zoom) { survey_dom_window_set_zoom(handle_, zoom); }
 
 void WebWindow::SetCaption(std::string_view utf8) {
   survey_dom_window_set_caption(handle_, utf8.data(), utf8.size());

@@ -1,4 +1,5 @@
-// A window as a dialog element in the page, placed against the viewport.
+// A window as an element of the page (a div in the role of a dialog),
+// placed in the viewport as the layer says.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +21,13 @@ class WebWindow final : public WindowDriver {
 
   std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
-  // The viewport (see survey_dom_screen), as one monitor with no frame and
-  // nothing docked.
+  // The viewport, as one monitor with no frame and nothing docked, where a
+  // window too large for it is drawn smaller.
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override;
+  // A CSS scale from the window's top-left; the pointer is still reported
+  // in the window's own pixels.
+  void SetZoom(double zoom) override;
   void SetCaption(std::string_view utf8) override;
   void Show() override;
   void Hide() override;
