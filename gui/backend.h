@@ -168,6 +168,14 @@ class ControlDriver {
   virtual void SetText(std::string_view utf8) = 0;
   virtual void SetFont(const FontSpec& font) = 0;
   virtual void SetFocus() = 0;
+  // Whether the control lies in view, any part of it inside the window's
+  // client area. Every control is created in view; this is said only of
+  // controls that take no focus (labels), and only when it changes: before
+  // the control moves out of view, after it has moved into view. Out of
+  // view, the back end keeps the control from assistive technology as far
+  // as the toolkit allows without hiding it; coming into view, the control
+  // is shown to them anew, so that a screen reader reads it once.
+  virtual void SetInView(bool in_view) = 0;
 };
 
 enum class FormBorderStyle : std::uint8_t { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };

@@ -1,6 +1,7 @@
 // Pushes a control's state down to its native control as it changes.
 #include "gui/control.h"
 
+#include "gui/layout/in_view.h"
 #include "gui/layout/text_fit.h"
 
 namespace gui {
@@ -35,6 +36,7 @@ void TControl::CreateHandle(ControlParent& parent, const TFont& parent_font, Win
   params.tab_stop = TabStop;
   native_bounds_ = BoundsRect();
   driver_ = window.CreateControl(params, *this);
+  ShowInView(LiesInView(native_bounds_, parent.ClientSize()));
 }
 
 // A text in the system's font is laid out by the system; one in a font of
@@ -63,12 +65,35 @@ void TControl::Layout() {
   }
 }
 
+// A control leaving the view is kept from screen readers before it moves,
+// and one coming into view is shown to them once it is there: neither is
+// ever read out at a place nobody can see.
 void TControl::PushBounds() {
   const Bounds bounds = BoundsRect();
   if (driver_ && bounds != native_bounds_) {
     native_bounds_ = bounds;
+    const bool in_view = LiesInView(bounds, parent_->ClientSize());
+    if (!in_view) {
+      ShowInView(false);
+    }
     driver_->SetBounds(scale_.ToNative(bounds));
+    if (in_view) {
+      ShowInView(true);
+    }
     parent_->ControlMoved();
+  }
+}
+
+void TControl::ShowInView(bool in_view) {
+  if (in_view != native_in_view_ && HiddenOutOfView(TabStop)) {
+    native_in_view_ = in_view;
+    driver_->SetInView(in_view);
+  }
+}
+
+void TControl::ClientResized() {
+  if (driver_) {
+    ShowInView(LiesInView(native_bounds_, parent_->ClientSize()));
   }
 }
 

@@ -27,6 +27,8 @@ class ControlParent {
   virtual void ControlMoved() = 0;
   // The control was activated natively; the window runs its handler.
   virtual void ControlActivated(TControl& control) = 0;
+  // The window's client size, in the program's pixels.
+  [[nodiscard]] virtual Extent ClientSize() const = 0;
 
  protected:
   ~ControlParent() = default;
@@ -75,6 +77,9 @@ class TControl : public TComponent, public ControlSink {
   void Click();
   void MouseEnter();
 
+  // For the window: its client size changed.
+  void ClientResized();
+
  protected:
   // Whether the control takes the size its text needs (labels).
   [[nodiscard]] virtual bool AutoSizes() const { return false; }
@@ -91,6 +96,9 @@ class TControl : public TComponent, public ControlSink {
   void Layout();
   // Moves the native control, unless it is already there.
   void PushBounds();
+  // Tells the native control whether it lies in view, where that matters
+  // and has changed.
+  void ShowInView(bool in_view);
 
   ControlKind kind_;
   ControlParent* parent_ = nullptr;
@@ -103,6 +111,8 @@ class TControl : public TComponent, public ControlSink {
   std::int32_t fit_width_ = 0;
   // The bounds last given to the native control, in the program's pixels.
   Bounds native_bounds_;
+  // What the native control was last told (it starts in view).
+  bool native_in_view_ = true;
   std::unique_ptr<ControlDriver> driver_;
 };
 

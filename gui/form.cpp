@@ -158,8 +158,14 @@ Bounds TForm::NativeBounds() const { return {Left, Top, scale_.ToNative(Width), 
 void TForm::BoundsChanged() {
   const Bounds bounds = BoundsRect();
   if (driver_ && bounds != native_bounds_) {
+    const bool resized = bounds.width != native_bounds_.width || bounds.height != native_bounds_.height;
     native_bounds_ = bounds;
     driver_->SetBounds(NativeBounds());
+    if (resized) {
+      for (const auto& control : controls_) {
+        control->ClientResized();
+      }
+    }
   }
 }
 

@@ -83,6 +83,7 @@ class TForm : public TComponent, public WindowSink, public ControlParent, privat
   void ControlFocused(TControl& control) override { focused_ = &control; }
   void ControlMoved() override { pointer_.ControlsMoved(); }
   void ControlActivated(TControl& control) override;
+  [[nodiscard]] Extent ClientSize() const override { return {Width, Height}; }
   [[nodiscard]] int ControlAt(Point at) const override;
   void Entered(int control) override;
   // Where Position puts the window on the screen the back end reports, and

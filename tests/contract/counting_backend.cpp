@@ -19,6 +19,7 @@ class CountingControl final : public gui::ControlDriver {
   void SetText(std::string_view utf8) override { inner_->SetText(utf8); }
   void SetFont(const gui::FontSpec& font) override { inner_->SetFont(font); }
   void SetFocus() override { inner_->SetFocus(); }
+  void SetInView(bool in_view) override { inner_->SetInView(in_view); }
 
  private:
   CountingBackend& owner_;

@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 from pathlib import Path
 
 LINUX_PROGRAM = Path("build/release/src/tavrendo-survey")
@@ -66,6 +67,23 @@ def first_difference(a, b):
     return f"sizes {len(left)} and {len(right)}"
 
 
+def web_zip_problems(dist):
+    """What is wrong with the page's zip as released: it must hold one top
+    folder named after it, with the page in it."""
+    problems = []
+    for archive in dist.glob("survey-web-*.zip"):
+        top = archive.stem
+        with zipfile.ZipFile(archive) as z:
+            names = z.namelist()
+        outside = [n for n in names if not n.startswith(f"{top}/")]
+        if outside:
+            problems.append(f"{archive.name}: outside {top}/: {outside}")
+        for page in ("index.html", "survey.js", "survey.css"):
+            if f"{top}/{page}" not in names:
+                problems.append(f"{archive.name}: no {top}/{page}")
+    return problems
+
+
 def main():
     args = parse_arguments()
     source = Path(args.source).resolve()
@@ -105,6 +123,9 @@ def main():
         else:
             print(f"FAIL {relative} differs: {first_difference(a, b)}")
             differ.append(str(relative))
+    for problem in web_zip_problems(first / "dist"):
+        print(f"FAIL {problem}")
+        differ.append(problem)
     if differ or args.keep:
         print(f"kept: {work}")
     else:

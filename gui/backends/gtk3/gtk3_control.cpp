@@ -99,6 +99,10 @@ void Gtk3Control::SetFont(const FontSpec& font) {
 
 void Gtk3Control::SetFocus() { gtk_widget_grab_focus(widget_); }
 
+// Out of view the widget stays visible but unmapped, which ATK reports as
+// not showing; mapped again, it reports showing, once.
+void Gtk3Control::SetInView(bool in_view) { gtk_widget_set_child_visible(widget_, in_view ? TRUE : FALSE); }
+
 GtkLabel* Gtk3Control::TextWidget() const {
   switch (kind_) {
     case ControlKind::Button: {

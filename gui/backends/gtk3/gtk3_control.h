@@ -23,6 +23,7 @@ class Gtk3Control final : public ControlDriver {
   void SetText(std::string_view utf8) override;
   void SetFont(const FontSpec& font) override;
   void SetFocus() override;
+  void SetInView(bool in_view) override;
 
  private:
   static gboolean OnLeave(GtkWidget* widget, GdkEventCrossing* event, Gtk3Control* self);

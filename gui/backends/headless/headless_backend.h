@@ -22,6 +22,14 @@ namespace gui::headless {
 
 using TextMeasure = std::function<Extent(std::string_view utf8, const FontSpec& font)>;
 
+// A control told it came into view or left it, and where it was then.
+struct ViewChange {
+  std::string name;
+  bool in_view = true;
+  Bounds bounds;
+  friend bool operator==(const ViewChange&, const ViewChange&) = default;
+};
+
 class HeadlessBackend final : public EmbeddedResourcesBackend {
  public:
   HeadlessBackend();
@@ -48,6 +56,8 @@ class HeadlessBackend final : public EmbeddedResourcesBackend {
   [[nodiscard]] const std::vector<std::string>& Calls() const { return calls_; }
   // Every SetBounds a control received, in order.
   [[nodiscard]] const std::vector<std::pair<std::string, Bounds>>& Moves() const { return moves_; }
+  // Every SetInView a control received, in order.
+  [[nodiscard]] const std::vector<ViewChange>& ViewChanges() const { return view_changes_; }
   // Whether Run returned because it was told to quit (not for want of input).
   [[nodiscard]] bool QuitRequested() const { return quit_; }
   [[nodiscard]] const std::vector<std::string>& Errors() const { return errors_; }
@@ -70,12 +80,14 @@ class HeadlessBackend final : public EmbeddedResourcesBackend {
   // For the drivers.
   void Record(std::string call) { calls_.push_back(std::move(call)); }
   void RecordMove(const std::string& name, const Bounds& bounds);
+  void RecordViewChange(ViewChange change) { view_changes_.push_back(std::move(change)); }
   void Forget(const HeadlessWindow& window);
 
  private:
   std::vector<HeadlessWindow*> windows_;
   std::vector<std::string> calls_;
   std::vector<std::pair<std::string, Bounds>> moves_;
+  std::vector<ViewChange> view_changes_;
   std::vector<std::string> errors_;
   std::deque<std::function<void()>> queue_;
   bool quit_ = false;

@@ -20,6 +20,11 @@ void HeadlessControl::SetBounds(const Bounds& bounds) {
 
 void HeadlessControl::SetFocus() { window_->Focus(this); }
 
+void HeadlessControl::SetInView(bool in_view) {
+  exposed_ = in_view;
+  window_->Owner().RecordViewChange({params_.name, in_view, params_.bounds});
+}
+
 bool HeadlessControl::InView() const {
   const Bounds& client = window_->GetBounds();
   const Bounds& b = params_.bounds;

@@ -25,6 +25,7 @@ class HeadlessControl final : public ControlDriver {
   void SetText(std::string_view utf8) override { params_.text = utf8; }
   void SetFont(const FontSpec& font) override { params_.font = font; }
   void SetFocus() override;
+  void SetInView(bool in_view) override;
 
   [[nodiscard]] ControlKind Kind() const { return params_.kind; }
   [[nodiscard]] const std::string& Name() const { return params_.name; }
@@ -36,12 +37,16 @@ class HeadlessControl final : public ControlDriver {
   [[nodiscard]] ControlSink& Sink() const { return *sink_; }
   // Whether any part of it lies inside the window's client area.
   [[nodiscard]] bool InView() const;
+  // Whether a screen reader would find it: not from the layer's
+  // SetInView(false) until its SetInView(true).
+  [[nodiscard]] bool Exposed() const { return exposed_; }
   [[nodiscard]] bool Contains(std::int32_t x, std::int32_t y) const;
 
  private:
   HeadlessWindow* window_;
   ControlSpec params_;
   ControlSink* sink_;
+  bool exposed_ = true;
 };
 
 }  // namespace gui::headless

@@ -43,4 +43,6 @@ void WebControl::SetFont(const FontSpec& font) {
 
 void WebControl::SetFocus() { survey_dom_control_focus(handle_); }
 
+void WebControl::SetInView(bool in_view) { survey_dom_control_set_in_view(handle_, in_view ? 1 : 0); }
+
 }  // namespace gui::web

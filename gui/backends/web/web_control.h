@@ -22,6 +22,7 @@ class WebControl final : public ControlDriver {
   void SetText(std::string_view utf8) override;
   void SetFont(const FontSpec& font) override;
   void SetFocus() override;
+  void SetInView(bool in_view) override;
 
  private:
   std::int32_t handle_;

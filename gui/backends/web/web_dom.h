@@ -31,6 +31,9 @@ void survey_dom_control_set_text(std::int32_t control, const char* text, std::si
 void survey_dom_control_set_font(std::int32_t control, const char* family, std::size_t length,
                                  std::int32_t size, std::int32_t squeeze);
 void survey_dom_control_focus(std::int32_t control);
+// A label out of view (0) is hidden from assistive technology; back in view
+// (1), it is shown again and announced once.
+void survey_dom_control_set_in_view(std::int32_t control, std::int32_t in_view);
 
 void survey_dom_measure_text(const char* text, std::size_t length, const char* family,
                              std::size_t family_length, std::int32_t size, std::int32_t* width,

@@ -104,7 +104,7 @@ mergeInto(LibraryManager.library, {
       var text = document.createElement('span');
       text.className = 'text';
       el.appendChild(text);
-      var control = {handle: handle, el: el, text: text, button: tag === 'button'};
+      var control = {handle: handle, win: win, el: el, text: text, button: tag === 'button'};
       el.surveyControl = control;
       win.el.appendChild(el);
       SurveyDom.controls[handle] = control;
@@ -133,9 +133,17 @@ mergeInto(LibraryManager.library, {
     var el = document.createElement('div');
     el.className = 'window';
     el.setAttribute('role', 'dialog');
+    // A polite live region beside the window (inside it, it would hold a
+    // second copy of a caption).
+    var announce = document.createElement('div');
+    announce.className = 'announce';
+    announce.setAttribute('role', 'status');
+    announce.setAttribute('aria-live', 'polite');
+    announce.setAttribute('aria-atomic', 'true');
     var win = {
       handle: handle,
       el: el,
+      announce: announce,
       left: 0,
       top: 0,
       zoom: 1,
@@ -181,6 +189,7 @@ mergeInto(LibraryManager.library, {
     var win = SurveyDom.windows[handle];
     window.removeEventListener('resize', win.onResize);
     win.el.remove();
+    win.announce.remove();
     SurveyDom.windows[handle] = null;
   },
 
@@ -214,7 +223,7 @@ mergeInto(LibraryManager.library, {
   survey_dom_window_show: function(handle) {
     var win = SurveyDom.windows[handle];
     if (!win.el.isConnected) {
-      document.body.appendChild(win.el);
+      document.body.append(win.el, win.announce);
       window.addEventListener('resize', win.onResize);
     }
   },
@@ -224,6 +233,7 @@ mergeInto(LibraryManager.library, {
     var win = SurveyDom.windows[handle];
     window.removeEventListener('resize', win.onResize);
     win.el.remove();
+    win.announce.remove();
   },
 
   survey_dom_viewport: function(width, height) {
@@ -255,6 +265,23 @@ mergeInto(LibraryManager.library, {
     style.top = top + 'px';
     style.width = width + 'px';
     style.height = height + 'px';
+  },
+
+  // Out of view the control is out of the accessibility tree too; coming
+  // into view it is announced, once for each arrival the layer reports.
+  survey_dom_control_set_in_view__deps: ['$SurveyDom'],
+  survey_dom_control_set_in_view: function(handle, inView) {
+    var control = SurveyDom.controls[handle];
+    var announce = control.win.announce;
+    if (inView) {
+      control.el.removeAttribute('aria-hidden');
+      announce.textContent = control.text.textContent;
+    } else {
+      control.el.setAttribute('aria-hidden', 'true');
+      if (announce.textContent === control.text.textContent) {
+        announce.textContent = '';
+      }
+    }
   },
 
   survey_dom_control_set_text__deps: ['$SurveyDom'],

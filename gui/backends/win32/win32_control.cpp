@@ -2,6 +2,7 @@
 // button.
 #include "gui/backends/win32/win32_control.h"
 
+#include "gui/backends/win32/win32_accessible.h"
 #include "gui/backends/win32/win32_text.h"
 
 namespace gui::win32 {
@@ -47,10 +48,9 @@ Win32Control::Win32Control(HWND parent, const ControlSpec& params, ControlSink& 
   // Subclassed through the window procedure itself: comctl32's subclass
   // helper keeps its data in a window property, which under Wine is a
   // round trip to the server for every message.
-  if (kind_ == ControlKind::Button) {
-    original_proc_ = reinterpret_cast<WNDPROC>(  // NOLINT(performance-no-int-to-ptr)
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Control::ButtonProc)));
-  }
+  const WNDPROC proc = kind_ == ControlKind::Button ? &Win32Control::ButtonProc : &Win32Control::LabelProc;
+  original_proc_ = reinterpret_cast<WNDPROC>(  // NOLINT(performance-no-int-to-ptr)
+      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
 }
 
 Win32Control::~Win32Control() {
@@ -102,6 +102,35 @@ void Win32Control::SetFocus() {
   if (hwnd_ != nullptr) {
     ::SetFocus(hwnd_);
   }
+}
+
+// The system's own object for a STATIC calls it visible wherever it lies;
+// only the layer knows it is out of view. Screen readers re-read the state
+// on the change event.
+void Win32Control::SetInView(bool in_view) {
+  if (hwnd_ != nullptr) {
+    in_view_ = in_view;
+    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+  }
+}
+
+bool Win32Control::OutOfView(HWND hwnd) {
+  const Win32Control* driver = FromHandle(hwnd);
+  return driver != nullptr && driver->hwnd_ == hwnd && !driver->in_view_;
+}
+
+LRESULT CALLBACK Win32Control::LabelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  Win32Control* driver = FromHandle(hwnd);
+  if (driver == nullptr || driver->hwnd_ != hwnd) {
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+  if (message == WM_GETOBJECT && static_cast<DWORD>(lparam) == static_cast<DWORD>(OBJID_CLIENT) &&
+      !driver->in_view_) {
+    if (const LRESULT object = OffscreenClientObject(hwnd, wparam, &Win32Control::OutOfView); object != 0) {
+      return object;
+    }
+  }
+  return CallWindowProcW(driver->original_proc_, hwnd, message, wparam, lparam);
 }
 
 LRESULT CALLBACK Win32Control::ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

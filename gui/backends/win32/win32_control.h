@@ -26,6 +26,7 @@ class Win32Control final : public ControlDriver {
   void SetText(std::string_view utf8) override;
   void SetFont(const FontSpec& font) override;
   void SetFocus() override;
+  void SetInView(bool in_view) override;
 
   [[nodiscard]] HWND Handle() const { return hwnd_; }
   [[nodiscard]] ControlKind Kind() const { return kind_; }
@@ -40,10 +41,14 @@ class Win32Control final : public ControlDriver {
  private:
   static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleButton(UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  // Whether the label behind a window handle lies out of view now.
+  static bool OutOfView(HWND hwnd);
 
   HWND hwnd_ = nullptr;
   WNDPROC original_proc_ = nullptr;
   ControlKind kind_;
+  bool in_view_ = true;
   ControlSink& sink_;
   FontCache& fonts_;
   Win32Pointer& pointer_;

@@ -114,9 +114,10 @@ def all_scenarios():
     import desktop_scenarios
     import fault_scenarios
     import scaled
+    import screen_reader
     from scenarios import EXTRA, SCENARIOS
     return {**SCENARIOS, **scaled.SCENARIOS, **desktop_scenarios.SCENARIOS,
-            **fault_scenarios.SCENARIOS}, EXTRA
+            **fault_scenarios.SCENARIOS, **screen_reader.SCENARIOS}, EXTRA
 
 
 def run_inside(args):

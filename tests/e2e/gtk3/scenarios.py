@@ -183,12 +183,16 @@ def geometry(session):
     for name, rect in QUESTION_VIEW.items():
         check_equal(survey.rect(name), rect, name)
     for name, (left, top) in LABEL_CORNERS.items():
+        if top == PARKING_TOP:
+            check(not survey.showing(name), f"{name} is showing while parked")
+            continue
         rect = survey.rect(name)
         check_equal(corner(rect), (left, top), f"{name} corner")
         check(rect.width > 0 and rect.height > 0, f"{name} is empty: {rect}")
         check(rect.right <= WINDOW_WIDTH, f"{name} runs out of the window: {rect}")
     for name, width in LARGE_CAPTION_WIDTHS.items():
-        check(survey.rect(name).width <= width, f"{name} wider than its box: {survey.rect(name)}")
+        if survey.showing(name):
+            check(survey.rect(name).width <= width, f"{name} wider than its box: {survey.rect(name)}")
     wait_for(lambda: survey.focused() == "Button1", "Yes to have the focus at start", timeout=5)
     session.desktop.request_close(xid)
     check_ends_cleanly(survey)
@@ -233,8 +237,11 @@ def answer_yes(session):
     click_control(session, survey, "Button1")
     wait_for_view(survey, VERDICT_VIEW, "the verdict view")
     check_equal(corner(survey.rect("Label3")), (8, 40), "verdict corner")
-    for name in ("Label1", "Button1", "Button2"):
+    check(survey.rect("Label3").width <= LARGE_CAPTION_WIDTHS["Label3"],
+          f"the verdict is wider than its box: {survey.rect('Label3')}")
+    for name in ("Button1", "Button2"):
         check_equal(survey.rect(name).top, PARKING_TOP, f"{name} top after Yes")
+    check(not survey.showing("Label1"), "the question is showing after Yes")
     check_equal(corner(survey.rect("Label2")), LABEL_CORNERS["Label2"], "credit line after Yes")
     check_equal((survey.window().width, survey.window().height), (WINDOW_WIDTH, WINDOW_HEIGHT),
                 "window size after Yes")

@@ -200,6 +200,11 @@ class Survey:
         accessible.clear_cache()
         return accessible.getState()
 
+    def showing(self, name):
+        """Whether a reader finds the control showing. One that is not has
+        no place to tell: its extents are the toolkit's "nowhere"."""
+        return self._state(self.controls[name]).contains(pyatspi.STATE_SHOWING)
+
     def focused(self):
         names = [name for name, accessible in self.controls.items()
                  if self._state(accessible).contains(pyatspi.STATE_FOCUSED)]

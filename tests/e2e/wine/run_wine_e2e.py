@@ -28,7 +28,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 REFERENCE = HERE / "reference"
 SCENARIOS = ("geometry", "evade", "answer", "keys", "close", "startup-error", "seeding", "stale",
-             "scaled", "reactivate")
+             "scaled", "reactivate", "reader")
 SCREEN = "1024x768x24"
 CLIENT_TIMEOUT = 150
 

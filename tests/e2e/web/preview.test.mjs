@@ -1,0 +1,150 @@
+// The link preview as a chat app or a social site makes it: the page's HTML
+// read as served, no script run, its title and Open Graph tags; the image
+// they name, a 1200 x 630 PNG of the question view that matches both its
+// reference and the page as Chromium draws it now; and the build's page
+// writer with the site's public address, and with input it must refuse.
+//   SURVEY_SITE   the built site folder (build/web/site), built without
+//                 SURVEY_SITE_URL
+//   SURVEY_OUT    where images and failure evidence go
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { launch } from './lib/browser.mjs';
+import { compareWithReference } from './lib/compare.mjs';
+import { decodePng } from './lib/png.mjs';
+import { serve } from './lib/server.mjs';
+import { CAPTION, QUESTION, open } from './lib/survey.mjs';
+
+const SITE = process.env.SURVEY_SITE;
+const OUT = process.env.SURVEY_OUT || mkdtempSync(join(tmpdir(), 'survey-web-'));
+const REFERENCE = new URL('./reference/', import.meta.url).pathname;
+const SOURCE = new URL('../../../', import.meta.url).pathname;
+assert.ok(SITE, 'SURVEY_SITE must name the built site folder');
+
+const ALT = `Окно «${CAPTION}» с вопросом «${QUESTION}» и кнопками «Да» и «Нет»`;
+const DESCRIPTION = `«${QUESTION}» — «Да» или «Нет»`;
+
+let browser;
+let server;
+
+before(async () => {
+  browser = await launch();
+  server = await serve(SITE);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const ENTITIES = { amp: '&', lt: '<', gt: '>', quot: '"', '#x27': "'", '#39': "'" };
+const unescape = (text) => text.replace(/&(amp|lt|gt|quot|#x27|#39);/g, (_, name) => ENTITIES[name]);
+
+// The head as a crawler reads it: the title, and every meta tag's content
+// by its property or name, each list in the order written.
+function readHead(html) {
+  const head = html.slice(0, html.indexOf('</head>'));
+  assert.ok(head.length > 0, 'no </head> in the page');
+  const titles = [...head.matchAll(/<title>([^<]*)<\/title>/g)].map((m) => unescape(m[1]));
+  const tags = {};
+  for (const [, attributes] of head.matchAll(/<meta\s([^>]*)>/g)) {
+    const attribute = (name) => attributes.match(new RegExp(`(?:^|\\s)${name}="([^"]*)"`))?.[1];
+    const key = attribute('property') ?? attribute('name');
+    if (key) (tags[key] ??= []).push(unescape(attribute('content') ?? ''));
+  }
+  return { titles, tags };
+}
+
+async function served(path) {
+  const response = await fetch(`${server.origin}/${path}`);
+  assert.equal(response.status, 200, `/${path}: status ${response.status}`);
+  return { type: response.headers.get('content-type'), body: Buffer.from(await response.arrayBuffer()) };
+}
+
+function writePage(args) {
+  return spawnSync('/usr/bin/python3', [join(SOURCE, 'web/page.py'), '--template', join(SOURCE, 'web/index.html'),
+    '--question', 'Label1', '--answers', 'Button1,Button2', '--image', 'preview.png', '--image-size', '1200x630',
+    ...args], { encoding: 'utf8' });
+}
+
+describe('the link preview', () => {
+  test('the page as served carries the caption, the question and the image in its head', async () => {
+    const { titles, tags } = readHead((await served('')).body.toString('utf8'));
+    assert.deepEqual(titles, [CAPTION]);
+    const expected = {
+      description: DESCRIPTION,
+      'og:type': 'website',
+      'og:title': CAPTION,
+      'og:description': DESCRIPTION,
+      'og:url': './',
+      'og:image': 'preview.png',
+      'og:image:type': 'image/png',
+      'og:image:width': '1200',
+      'og:image:height': '630',
+      'og:image:alt': ALT,
+      'twitter:card': 'summary_large_image',
+    };
+    for (const [key, value] of Object.entries(expected)) assert.deepEqual(tags[key], [value], key);
+  });
+
+  test('the image is a 1200 x 630 PNG of the question view, as the page draws it', async () => {
+    const { type, body } = await served('preview.png');
+    assert.equal(type, 'image/png');
+    const image = decodePng(body, 'preview.png');
+    assert.deepEqual([image.width, image.height], [1200, 630]);
+    const result = compareWithReference(body, join(REFERENCE, 'preview.png'), OUT, 'preview');
+    assert.ok(result.ok, result.message);
+    // Drawn by the page itself: the same viewport in Chromium now.
+    const context = await browser.newContext({ viewport: { width: 600, height: 315 }, deviceScaleFactor: 2 });
+    const page = await context.newPage();
+    await open(page, `${server.origin}/`);
+    await page.evaluate(() => document.activeElement?.blur());
+    const now = await page.screenshot({ animations: 'disabled', caret: 'hide' });
+    writeFileSync(join(OUT, 'preview-now.png'), now);
+    const live = compareWithReference(now, join(SITE, 'preview.png'), OUT, 'preview-now', { tolerance: 16, share: 0.002 });
+    assert.ok(live.ok, live.message);
+    await context.close();
+  });
+
+  test('with the site\'s public address the image and the page are named absolutely', () => {
+    const dir = mkdtempSync(join(tmpdir(), 'survey-page-'));
+    try {
+      for (const [given, folder] of [['https://example.org/survey', 'https://example.org/survey/'],
+        ['http://example.org/', 'http://example.org/']]) {
+        const out = join(dir, 'index.html');
+        const run = writePage(['--description', join(SOURCE, 'src/unit1.lfm'), '--out', out, `--site-url=${given}`]);
+        assert.equal(run.status, 0, run.stderr);
+        const { tags } = readHead(readFileSync(out, 'utf8'));
+        assert.deepEqual(tags['og:url'], [folder], given);
+        assert.deepEqual(tags['og:image'], [`${folder}preview.png`], given);
+      }
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  test('an address that is not one, and a caption it cannot read, are refused by name', () => {
+    const dir = mkdtempSync(join(tmpdir(), 'survey-page-'));
+    try {
+      const lfm = join(SOURCE, 'src/unit1.lfm');
+      const broken = join(dir, 'unit1.lfm');
+      writeFileSync(broken, readFileSync(lfm, 'utf8').replace("Caption = 'Ты дурак?'", "Caption = 'Ты'#13'дурак?'"));
+      const cases = [
+        [['--description', lfm, '--site-url=example.org/survey'], /SURVEY_SITE_URL='example\.org\/survey': not an absolute http or https address/],
+        [['--description', lfm, '--site-url=https://example.org/?a=1'], /has no query, fragment/],
+        [['--description', lfm, '--site-url=https://example.org/a b'], /space, quote or angle bracket/],
+        [['--description', broken], /unit1\.lfm:17:15: a Caption must be one string in single quotes/],
+      ];
+      for (const [args, message] of cases) {
+        const run = writePage([...args, '--out', join(dir, 'index.html')]);
+        assert.notEqual(run.status, 0, `${args.join(' ')} was accepted`);
+        assert.match(run.stderr, message);
+      }
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});

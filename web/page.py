@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Writes the page's index.html from its template with what a link preview
+shows, read from the window's stored description: the window's caption as
+the title, the question and its answers as the description, and the
+preview image's address, absolute when the site's public address is known.
+
+usage: page.py --description unit1.lfm --template index.html --out index.html
+               --question Label1 --answers Button1,Button2
+               --image preview.png --image-size 1200x630 [--site-url URL]
+
+Only what the preview needs is read: each object's name and its Caption, a
+string in single quotes ('' for a quote). A caption written any other way
+(character codes, a string continued with +) is an error naming its line
+and column.
+"""
+
+import argparse
+import html
+import re
+import sys
+from pathlib import Path
+from urllib.parse import urlsplit
+
+OBJECT = re.compile(r"\s*(object|inherited|inline)\s+(\w+)\s*(:\s*\w+)?\s*$", re.IGNORECASE)
+END = re.compile(r"\s*end\s*$", re.IGNORECASE)
+CAPTION = re.compile(r"(\s*)caption\s*=\s*", re.IGNORECASE)
+QUOTED = re.compile(r"'((?:[^']|'')*)'\s*$")
+
+
+class DescriptionError(Exception):
+    pass
+
+
+def read_captions(path):
+    """Each object's Caption by the object's name; the window's under the
+    name of the outermost object, which comes first."""
+    captions = {}
+    stack = []
+    window = None
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), start=1):
+        if match := OBJECT.match(line):
+            stack.append(match.group(2))
+            window = window or match.group(2)
+        elif END.match(line):
+            if not stack:
+                raise DescriptionError(f"{path.name}:{number}:1: 'end' with no object open")
+            stack.pop()
+        elif match := CAPTION.match(line):
+            start = match.end()
+            value = QUOTED.fullmatch(line, start)
+            if not value:
+                raise DescriptionError(f"{path.name}:{number}:{start + 1}: a Caption must be one string "
+                                       f"in single quotes here, found {line[start:].strip()!r}")
+            if not stack:
+                raise DescriptionError(f"{path.name}:{number}:1: Caption outside any object")
+            captions[stack[-1]] = value.group(1).replace("''", "'")
+    if stack:
+        raise DescriptionError(f"{path.name}: object {stack[-1]} is never closed with 'end'")
+    if window is None:
+        raise DescriptionError(f"{path.name}: no object in it")
+    return window, captions
+
+
+def site_address(url):
+    """The site's public address as a folder (ending in /); an error for
+    anything that is not a plain absolute http(s) address."""
+    parts = urlsplit(url)
+    if parts.scheme not in ("http", "https") or not parts.netloc:
+        raise ValueError(f"SURVEY_SITE_URL={url!r}: not an absolute http or https address")
+    if parts.query or parts.fragment or re.search(r"[\s\"'<>\\]", url):
+        raise ValueError(f"SURVEY_SITE_URL={url!r}: a site's address has no query, fragment, "
+                         "space, quote or angle bracket")
+    return url if url.endswith("/") else url + "/"
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    for name in ("--description", "--template", "--out", "--question", "--answers", "--image",
+                 "--image-size"):
+        parser.add_argument(name, required=True)
+    parser.add_argument("--site-url", default="")
+    return parser.parse_args()
+
+
+def main():
+    args = parse_arguments()
+    description = Path(args.description)
+    try:
+        window, captions = read_captions(description)
+        wanted = [window, args.question, *args.answers.split(",")]
+        missing = [name for name in wanted if name not in captions]
+        if missing:
+            raise DescriptionError(f"{description.name}: no Caption for {', '.join(missing)}")
+        site = site_address(args.site_url) if args.site_url else ""
+        width, height = (int(n) for n in args.image_size.split("x"))
+    except (DescriptionError, ValueError, OSError) as error:
+        sys.exit(f"page.py: {error}")
+
+    caption, question = captions[window], captions[args.question]
+    answers = [captions[name] for name in args.answers.split(",")]
+    quoted = [f"«{answer}»" for answer in answers]
+    values = {
+        "TITLE": caption,
+        "DESCRIPTION": f"«{question}» — {' или '.join(quoted)}",
+        "URL": site or "./",
+        "IMAGE": site + args.image,
+        "IMAGE_WIDTH": str(width),
+        "IMAGE_HEIGHT": str(height),
+        "IMAGE_ALT": f"Окно «{caption}» с вопросом «{question}» и кнопками {' и '.join(quoted)}",
+    }
+    page = Path(args.template).read_text(encoding="utf-8")
+    for key, value in values.items():
+        page = page.replace(f"@{key}@", html.escape(value, quote=True))
+    if left := re.search(r"@[A-Z_]+@", page):
+        sys.exit(f"page.py: {args.template}: nothing to put in for {left.group(0)}")
+    Path(args.out).write_text(page, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
