@@ -1,9 +1,10 @@
 // A static file server on the loopback interface for a test or a
 // measurement: serves one folder, on a free port, and keeps a log of every
 // request it answered.
-import { createReadStream, statSync } from 'node:fs';
+import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, sep } from 'node:path';
+import { gzipSync } from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -13,7 +14,13 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-export async function serve(root) {
+// With { gzip: true } text goes gzipped to a browser that accepts it, as
+// static hosts send it; images go as they are. Each version of a file is
+// packed once, so no load waits on the packing.
+const PACKED_TYPES = new Set(['.html', '.js', '.css', '.txt']);
+const packed = new Map();
+
+export async function serve(root, { gzip = false } = {}) {
   const requests = [];
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -27,6 +34,20 @@ export async function serve(root) {
     }
     if (size < 0) {
       res.writeHead(404).end();
+      return;
+    }
+    if (gzip && PACKED_TYPES.has(extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+      const key = `${file}:${statSync(file).mtimeMs}:${size}`;
+      if (!packed.has(key)) packed.set(key, gzipSync(readFileSync(file), { level: 9 }));
+      const body = packed.get(key);
+      res.writeHead(200, {
+        'Content-Type': TYPES[extname(file)],
+        'Content-Length': body.length,
+        'Content-Encoding': 'gzip',
+        Vary: 'Accept-Encoding',
+        'Cache-Control': 'no-store',
+      });
+      res.end(body);
       return;
     }
     res.writeHead(200, {
