@@ -9,7 +9,8 @@
 //   first frame  navigation start to the first frame that shows every
 //                control in its font; unthrottled, and under Lighthouse's
 //                mobile profile (CPU 4 × slower, 150 ms round trip,
-//                1.6 Mbit/s down, 750 kbit/s up)
+//                1.6 Mbit/s down, 750 kbit/s up); unthrottled also in
+//                Firefox and WebKit where the tree has their drivers
 //   first jump   navigation start to the first frame that shows No moved
 //                away from a pointer that keeps coming onto it from the
 //                start; mobile profile
@@ -28,6 +29,7 @@ import { launch } from '../../tests/e2e/web/lib/browser.mjs';
 import { serve } from '../../tests/e2e/web/lib/server.mjs';
 import { open, uncoveredPoint } from '../../tests/e2e/web/lib/survey.mjs';
 import { noTarget, watchJumps, watchLoad } from './in_page.mjs';
+import { haveDrivers, measureOtherEngines } from './other_engines.mjs';
 import { median, quantile, ratioOfMedians, spread } from './stats.mjs';
 
 const { values: args } = parseArgs({
@@ -62,6 +64,8 @@ const MOBILE = {
 const MOVE_EVERY_MS = 4;
 const OUTSIDE = { x: 5, y: 5 };
 const LOAD_TIMEOUT_MS = 30000;
+
+const ENGINE_NAMES = { firefox: 'Firefox', webkit: 'WebKit' };
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -222,13 +226,18 @@ try {
   console.log(`jumps, ${JUMPS} each`);
   const oursJumps = await jumpLatencies(browser, urls.ours, JUMPS);
   const peerJumps = await jumpLatencies(browser, urls.peer, JUMPS);
+  await browser.close();
+
+  const others = haveDrivers()
+    ? await measureOtherEngines({ site, plain: args.plain, rounds: RUNS, alternate })
+    : null;
   const minutes = (Date.now() - began) / 60000;
   const busy = `the machine's load average ${loadBefore.toFixed(1)} at the start, ${loadavg()[0].toFixed(1)} at the end, ` +
                `${cpus().length} CPUs`;
 
   const section = report({
     version, built, weight, minutes, busy,
-    frames,
+    frames, others,
     mobile,
     jumps: { ours: oursJumps.frame, peer: peerJumps.frame },
     waits: { ours: oursJumps.wait, peer: peerJumps.wait },
@@ -250,12 +259,12 @@ try {
   writeFileSync(args.results, text);
   console.log(section);
 } finally {
-  await browser.close();
+  await browser.close().catch(() => {});
   for (const server of Object.values(servers)) await server.close();
   rmSync(peerDir, { recursive: true, force: true });
 }
 
-function report({ version, built, weight, minutes, busy, frames, mobile, jumps, waits }) {
+function report({ version, built, weight, minutes, busy, frames, others, mobile, jumps, waits }) {
   const ms = (x) => `${x.toFixed(1)} ms`;
   const kib = (b) => `${(b / KIB).toFixed(1)} KiB`;
   const goal = (value, limit) => `at most ${limit.toFixed(2)}: ${value <= limit ? 'met' : 'NOT met'}`;
@@ -276,9 +285,8 @@ function report({ version, built, weight, minutes, busy, frames, mobile, jumps, 
   const lines = [
     '## Web page',
     '',
-    `Run of ${now} UTC by \`bench/web/run\` (${minutes.toFixed(1)} min; ${busy}), measuring the page ${built}: ` +
-    `headless Chromium ${version} (Debian), viewport ${VIEWPORT.width} × ${VIEWPORT.height}, ` +
-    `${RUNS} rounds of alternating cold loads after one of each not counted, ${JUMPS} jumps each. ` +
+    `Run of ${now} UTC by \`bench/web/run\` (${minutes.toFixed(1)} min; ${busy}), measuring the page ${built}. ` +
+    `Viewport ${VIEWPORT.width} × ${VIEWPORT.height}, ${RUNS} rounds of alternating cold loads after one of each not counted, ${JUMPS} jumps each. ` +
     'Each page comes from its own HTTP server on 127.0.0.1, text gzipped (`Content-Encoding: gzip`, level 9), ' +
     'images as they are, `Cache-Control: no-store`. The pages beside ours: the plain page ' +
     '(`bench/peers/plain_page/`, one hand-written file with inline style and script, the narrow face from the ' +
@@ -299,10 +307,20 @@ function report({ version, built, weight, minutes, busy, frames, mobile, jumps, 
     `| weight, gzip -9, every file a load requests | ${kib(weight.ours.total.gzip)} | ${kib(weight.plain.total.gzip)} | ` +
     `${(weight.ours.total.gzip / weight.plain.total.gzip).toFixed(1)} | at most 32 KiB: ` +
     `${weight.ours.total.gzip <= 32 * KIB ? 'met' : 'NOT met'} |`,
+    ...Object.entries(others ?? {}).map(([engine, got]) => `| ${ENGINE_NAMES[engine]}, no throttling: first frame | ` +
+      `${ms(median(got.ours))} | ${ms(median(got.plain))} | ${ratio(got.ours, got.plain)} | ` +
+      `${goal(median(got.ours) / median(got.plain), 1.1)} |`),
     '',
-    'Firefox and WebKit: not measured by this run; their drivers are not in the tree yet.',
+    others
+      ? `Browsers: Chromium ${version} headless (Debian) for all of it; ` +
+        `${Object.entries(others).map(([engine, got]) => `${ENGINE_NAMES[engine]}: ${got.version}`).join('; ')}, ` +
+        'for the unthrottled first frame.'
+      : `Browser: Chromium ${version} headless (Debian). Firefox and WebKit are not measured: this tree has no ` +
+        'drivers for them (`tests/e2e/web/lib/engines.mjs`).',
     '',
-    '### Start-up in Chromium, with spread',
+    '### Start-up, with spread',
+    '',
+    'Chromium unless named.',
     '',
     '| measure | ours | plain page | ratio (90 % interval) |',
     '|---|---|---|---|',
@@ -313,6 +331,8 @@ function report({ version, built, weight, minutes, busy, frames, mobile, jumps, 
     `| mobile profile: the pointer's first arrival on No, in those loads | ${spread(mobile.entered.ours)} | ` +
     `${spread(mobile.entered.plain)} | ${ratio(mobile.entered.ours, mobile.entered.plain)} |`,
     `| no throttling: first frame | ${spread(frames.ours)} | ${spread(frames.plain)} | ${ratio(frames.ours, frames.plain)} |`,
+    ...Object.entries(others ?? {}).map(([engine, got]) => `| ${ENGINE_NAMES[engine]}, no throttling: first frame | ` +
+      `${spread(got.ours)} | ${spread(got.plain)} | ${ratio(got.ours, got.plain)} |`),
     '',
     'Against the peer, which loads our stylesheet and font (no throttling):',
     '',
@@ -368,6 +388,10 @@ function report({ version, built, weight, minutes, busy, frames, mobile, jumps, 
     'came onto it. Separate loads from those of the first frame, so that the ' +
     'moving pointer does not slow those. Its goal compares it with the plain page\'s first frame: a page cannot ' +
     'answer before it shows.',
+    '- Firefox and WebKit: through the page drivers the end-to-end tests use (`tests/e2e/web/lib/engines.mjs`): ' +
+    'Firefox with a fresh browser context per load, WebKit with a fresh MiniBrowser on an X server of its own per ' +
+    'load. Their drivers cannot all run a script before the page\'s own, so there both pages are served from ' +
+    'copies whose head starts with the same watcher as a file of its own (one more request for each page).',
     '- Jump once the page is up: timed from the pointer event\'s dispatch (a listener on the document, which runs ' +
     'before the page\'s own) to the same kind of point after the first frame in which No stands elsewhere; one ' +
     'context for all jumps of a page.',
