@@ -391,7 +391,8 @@ function report({ version, built, weight, minutes, busy, frames, others, mobile,
     '- Firefox and WebKit: through the page drivers the end-to-end tests use (`tests/e2e/web/lib/engines.mjs`): ' +
     'Firefox with a fresh browser context per load, WebKit with a fresh MiniBrowser on an X server of its own per ' +
     'load. Their drivers cannot all run a script before the page\'s own, so there both pages are served from ' +
-    'copies whose head starts with the same watcher as a file of its own (one more request for each page).',
+    'copies whose head starts with the same watcher as a file of its own (one more request for each page). Both ' +
+    'engines give the page its clock in whole milliseconds.',
     '- Jump once the page is up: timed from the pointer event\'s dispatch (a listener on the document, which runs ' +
     'before the page\'s own) to the same kind of point after the first frame in which No stands elsewhere; one ' +
     'context for all jumps of a page.',
