@@ -1,113 +1,145 @@
-// Measures the web page against a hand-written page with the same layout
-// (bench/peers/web_peer), in the same browser from the same local server:
-//   weight    every file a load of the page requests, as served and gzip -9
-//   start-up  navigation start to the first frame that shows every control
-//             in its font, loads of the two pages alternating
-//   jump      pointer event on No to the first frame that shows it moved
-// Writes the "Web page" section of RESULTS.md.
-// Usage: node measure.mjs --site DIR --peer DIR --results FILE [--runs N] [--jumps N]
+// Measures the web page in headless Chromium against two hand-written pages
+// with the same window: bench/peers/plain_page (one file, inline style and
+// script, the narrow face from the system, the genre's usual form) and
+// bench/peers/web_peer (our own stylesheet and font around hand-written
+// markup). Every page comes from its own server on the loopback interface,
+// text gzipped as static hosts send it, and every load is cold: a fresh
+// browser context, nothing cached.
+//   weight       every file a load of the page requests, as served and gzip -9
+//   first frame  navigation start to the first frame that shows every
+//                control in its font; unthrottled, and under Lighthouse's
+//                mobile profile (CPU 4 × slower, 150 ms round trip,
+//                1.6 Mbit/s down, 750 kbit/s up); unthrottled also in
+//                Firefox and WebKit where the tree has their drivers
+//   first jump   navigation start to the first frame that shows No moved
+//                away from a pointer that keeps coming onto it from the
+//                start; mobile profile
+//   jump         once the page is up, pointer event on No to the first frame
+//                that shows it moved
+// Loads of the pages being compared alternate, the one going first changing
+// every round. Writes the "Web page" section of RESULTS.md.
+// Usage: node measure.mjs --site DIR --peer DIR --plain DIR --results FILE
+//          [--runs N] [--jumps N] [--built TEXT]
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { cpus, loadavg, tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { launch } from '../../tests/e2e/web/lib/browser.mjs';
 import { serve } from '../../tests/e2e/web/lib/server.mjs';
 import { open, uncoveredPoint } from '../../tests/e2e/web/lib/survey.mjs';
+import { noTarget, watchJumps, watchLoad } from './in_page.mjs';
+import { haveDrivers, measureOtherEngines } from './other_engines.mjs';
+import { median, quantile, ratioOfMedians, spread } from './stats.mjs';
 
 const { values: args } = parseArgs({
   options: {
     site: { type: 'string' },
     peer: { type: 'string' },
+    plain: { type: 'string' },
     results: { type: 'string' },
     runs: { type: 'string', default: '31' },
     jumps: { type: 'string', default: '300' },
+    built: { type: 'string' },
   },
 });
-for (const name of ['site', 'peer', 'results']) {
+for (const name of ['site', 'peer', 'plain', 'results']) {
   if (!args[name]) throw new Error(`--${name} is required`);
+}
+for (const name of ['runs', 'jumps']) {
+  if (!/^[1-9][0-9]*$/.test(args[name])) throw new Error(`--${name} wants a whole number above 0, not "${args[name]}"`);
 }
 const RUNS = Number(args.runs);
 const JUMPS = Number(args.jumps);
 const KIB = 1024;
+const VIEWPORT = { width: 1280, height: 1024 };
+// Lighthouse's mobile profile, as DevTools applies it; throughputs in bytes
+// per second of 1.6 × 1024 and 750 kbit/s.
+const MOBILE = {
+  cpu: 4,
+  network: { offline: false, latency: 150, downloadThroughput: (1638.4 * 1024) / 8, uploadThroughput: (750 * 1024) / 8 },
+};
+// The pointer alternates between No and a place outside the window, one
+// move every few ms, so that it comes onto No afresh every other move.
+const MOVE_EVERY_MS = 4;
+const OUTSIDE = { x: 5, y: 5 };
+const LOAD_TIMEOUT_MS = 30000;
 
-// The frame that shows every control: the first animation frame in which
-// all six exist with every font face loaded; the time is taken right after
-// that frame was drawn.
-function watchFirstFrame() {
-  const wanted = ['Ты дурак?', 'Да', 'Нет', 'Выход', 'created by Tavrendo', 'Мы и не сомневались!'];
-  const ready = () => {
-    const win = document.querySelector('[role="dialog"]');
-    if (!win || ![...document.fonts].every((face) => face.status === 'loaded')) return false;
-    const texts = [...win.children].map((el) => el.textContent);
-    return wanted.every((text) => texts.includes(text));
-  };
-  const frame = () => {
-    if (!ready()) {
-      requestAnimationFrame(frame);
-      return;
-    }
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      window.firstFrame = performance.now();
-    };
-    channel.port2.postMessage(0);
-  };
-  requestAnimationFrame(frame);
-}
+const ENGINE_NAMES = { firefox: 'Firefox', webkit: 'WebKit' };
 
-// Each pointer arrival on No: when it is dispatched to the page (this
-// listener, on the document, runs before the page's own on No), and the
-// time right after the first frame drawn once No has moved. Also kept: how
-// long the event waited before dispatch (Chromium holds pointer moves for
-// the next animation frame).
-function watchJumps() {
-  window.jumps = [];
-  window.waits = [];
-  document.addEventListener('pointerenter', (event) => {
-    const no = event.target;
-    if (!(no instanceof HTMLButtonElement) || no.textContent !== 'Нет') return;
-    const before = no.getBoundingClientRect().left;
-    const sent = performance.now();
-    window.waits.push(sent - event.timeStamp);
-    const frame = () => {
-      if (no.getBoundingClientRect().left === before) {
-        requestAnimationFrame(frame);
-        return;
-      }
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => window.jumps.push(performance.now() - sent);
-      channel.port2.postMessage(0);
-    };
-    requestAnimationFrame(frame);
-  }, true);
-}
-
-const median = (xs) => quantile(xs, 0.5);
-function quantile(xs, q) {
-  const s = [...xs].sort((a, b) => a - b);
-  const at = (s.length - 1) * q;
-  const lo = Math.floor(at);
-  return s[lo] + (s[Math.min(lo + 1, s.length - 1)] - s[lo]) * (at - lo);
-}
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 function gzipSize(file) {
   return execFileSync('gzip', ['-9c', file]).length;
 }
 
-async function startOnce(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 1024 } });
-  const page = await context.newPage();
-  await page.addInitScript(watchFirstFrame);
-  await page.goto(url);
-  await page.waitForFunction(() => window.firstFrame !== undefined, null, { timeout: 10000 });
-  const ms = await page.evaluate(() => window.firstFrame);
-  await context.close();
-  return ms;
+// Which build of the page this is: the commit of the checkout the site
+// folder lies in, unless told.
+function describeBuild(site) {
+  if (args.built) return args.built;
+  try {
+    const commit = execFileSync('git', ['-C', site, 'rev-parse', '--short', 'HEAD'], { encoding: 'utf8' }).trim();
+    const changed = execFileSync('git', ['-C', site, 'status', '--porcelain', '--untracked-files=no'], { encoding: 'utf8' });
+    return `built from commit ${commit}${changed.trim() ? ' with changes not committed' : ''}`;
+  } catch {
+    return 'built outside a git checkout';
+  }
+}
+
+// One cold load. Resolves with what watchLoad found once the first frame
+// (or, with a pointer, the first jump) has been seen; with where, also the
+// point on No that pointer should aim at.
+async function load(browser, url, { mobile = false, pointer = null, where = false } = {}) {
+  const context = await browser.newContext({ viewport: VIEWPORT });
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(watchLoad);
+    const cdp = await context.newCDPSession(page);
+    if (mobile) {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: MOBILE.cpu });
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', MOBILE.network);
+    }
+    const wanted = `survey-bench: ${pointer ? 'firstJump' : 'firstFrame'}`;
+    let seen = false;
+    const sight = new Promise((done) => page.on('console', (message) => {
+      if (message.text() === wanted) {
+        seen = true;
+        done();
+      }
+    }));
+    const going = page.goto(url, { waitUntil: 'commit', timeout: LOAD_TIMEOUT_MS });
+    going.catch(() => {}); // its failure is thrown below
+    let movedEvery;
+    if (pointer) {
+      // Not waited for one by one: a hand on a mouse does not wait for the
+      // page either. The browser folds moves the page has no time for.
+      const started = Date.now();
+      let moves = 0;
+      for (let on = true; !seen && Date.now() - started < LOAD_TIMEOUT_MS; on = !on) {
+        cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...(on ? pointer : OUTSIDE) }).catch(() => {});
+        moves++;
+        await sleep(MOVE_EVERY_MS);
+      }
+      movedEvery = (Date.now() - started) / moves;
+    }
+    await going;
+    let timer;
+    const late = new Promise((_, fail) => {
+      timer = setTimeout(() => fail(new Error(`${url}: no ${pointer ? 'jump' : 'first frame'} within ` +
+                                              `${LOAD_TIMEOUT_MS / 1000} s`)), LOAD_TIMEOUT_MS);
+    });
+    await Promise.race([sight, late]).finally(() => clearTimeout(timer));
+    const found = await page.evaluate(() => window.surveyBench);
+    if (where) found.where = await page.evaluate(noTarget);
+    return { ...found, movedEvery };
+  } finally {
+    await context.close();
+  }
 }
 
 async function jumpLatencies(browser, url, count) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 1024 } });
+  const context = await browser.newContext({ viewport: VIEWPORT });
   const page = await context.newPage();
   await page.addInitScript(watchJumps);
   await open(page, url);
@@ -122,90 +154,94 @@ async function jumpLatencies(browser, url, count) {
   return latencies;
 }
 
+// Rounds of one load of each page, the order turning every round (and
+// running backwards every other), so that no page always goes first.
+async function alternate(names, rounds, once) {
+  const out = Object.fromEntries(names.map((name) => [name, []]));
+  for (let i = 0; i < rounds; i++) {
+    const turned = names.map((_, k) => names[(k + i) % names.length]);
+    const order = Math.floor(i / names.length) % 2 === 1 ? turned.reverse() : turned;
+    for (const name of order) out[name].push(await once(name));
+  }
+  return out;
+}
+
+function weightOf(site, requested) {
+  const files = [...new Set(requested)].filter((path) => !path.startsWith('/favicon')).map((path) => {
+    const name = path === '/' ? 'index.html' : path.slice(1);
+    const file = join(site, name);
+    return { name, served: statSync(file).size, gzip: gzipSize(file) };
+  });
+  const total = files.reduce((t, f) => ({ served: t.served + f.served, gzip: t.gzip + f.gzip }), { served: 0, gzip: 0 });
+  return { files, total };
+}
+
+const site = resolve(args.site);
+const built = describeBuild(site);
 const peerDir = mkdtempSync(join(tmpdir(), 'survey-peer-'));
 cpSync(args.peer, peerDir, { recursive: true });
 // The peer looks the same: the page's own stylesheet (with its font) and icon.
-for (const file of ['survey.css', 'survey-32.png']) cpSync(join(args.site, file), join(peerDir, file));
+for (const file of ['survey.css', 'survey-32.png']) cpSync(join(site, file), join(peerDir, file));
 
-const ours = await serve(args.site);
-const peer = await serve(peerDir);
+const servers = {
+  ours: await serve(site, { gzip: true }),
+  plain: await serve(args.plain, { gzip: true }),
+  peer: await serve(peerDir, { gzip: true }),
+};
+const urls = Object.fromEntries(Object.entries(servers).map(([name, server]) => [name, `${server.origin}/`]));
 const browser = await launch();
 const version = browser.version();
+const began = Date.now();
+const loadBefore = loadavg()[0];
 try {
-  // Weight: what one load of the page requests.
-  const html = readFileSync(join(args.site, 'index.html'), 'utf8');
+  const html = readFileSync(join(site, 'index.html'), 'utf8');
   if (/role="dialog"|<button/.test(html)) throw new Error('index.html holds pre-rendered controls');
-  await startOnce(browser, `${ours.origin}/`);
-  const loaded = [...new Set(ours.requests)];
-  const files = loaded.map((path) => {
-    const file = join(args.site, path === '/' ? 'index.html' : path.slice(1));
-    return { name: path === '/' ? 'index.html' : path.slice(1), served: statSync(file).size, gzip: gzipSize(file) };
-  });
-  const total = files.reduce((t, f) => ({ served: t.served + f.served, gzip: t.gzip + f.gzip }), { served: 0, gzip: 0 });
 
-  // Start-up: one load of each first, not counted; then alternating pairs,
-  // the one that goes first changing every round.
-  await startOnce(browser, `${peer.origin}/`);
-  const starts = { ours: [], peer: [] };
-  for (let i = 0; i < RUNS; i++) {
-    const order = i % 2 === 0 ? ['ours', 'peer'] : ['peer', 'ours'];
-    for (const which of order) {
-      starts[which].push(await startOnce(browser, `${(which === 'ours' ? ours : peer).origin}/`));
-    }
+  // One unthrottled load of each first, not counted: its requests give the
+  // weight, its first frame where No stands.
+  const pointers = {};
+  for (const name of Object.keys(servers)) {
+    pointers[name] = (await load(browser, urls[name], { where: true })).where;
+    if (!pointers[name]) throw new Error(`${urls[name]}: the middle of No cannot be reached by the pointer`);
   }
+  const weight = { ours: weightOf(site, servers.ours.requests), plain: weightOf(args.plain, servers.plain.requests) };
 
-  const oursJumps = await jumpLatencies(browser, `${ours.origin}/`, JUMPS);
-  const peerJumps = await jumpLatencies(browser, `${peer.origin}/`, JUMPS);
-  const jumps = { ours: oursJumps.frame, peer: peerJumps.frame };
-  const waits = { ours: oursJumps.wait, peer: peerJumps.wait };
+  console.log(`unthrottled first frames, ${RUNS} rounds`);
+  const frames = await alternate(['ours', 'plain', 'peer'], RUNS, async (name) => (await load(browser, urls[name])).firstFrame);
 
-  const ms = (x) => `${x.toFixed(1)} ms`;
-  const spread = (xs) => `${ms(median(xs))} (IQR ${quantile(xs, 0.25).toFixed(1)}–${quantile(xs, 0.75).toFixed(1)}, ` +
-                         `min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)})`;
-  const ratio = median(starts.ours) / median(starts.peer);
-  const p99 = quantile(jumps.ours, 0.99);
-  const kib = (b) => `${(b / KIB).toFixed(1)} KiB`;
-  const now = new Date().toISOString().replace('T', ' ').slice(0, 16);
-  const lines = [
-    '## Web page',
-    '',
-    `Run of ${now} UTC by \`bench/web/run\`: headless Chromium ${version} (Debian), one local HTTP server on 127.0.0.1, ` +
-    `${RUNS} alternating loads of each page after one of each not counted, ${JUMPS} jumps each. ` +
-    'Peer: `bench/peers/web_peer/`, the same window written by hand in HTML, CSS and JavaScript, with the same stylesheet and font.',
-    '',
-    '### Weight: every file one load of the page requests',
-    '',
-    '| file | as served | gzip -9 |',
-    '|---|---|---|',
-    ...files.map((f) => `| ${f.name} | ${f.served} B | ${f.gzip} B |`),
-    `| **all together** | **${total.served} B = ${kib(total.served)}** | **${total.gzip} B = ${kib(total.gzip)}** |`,
-    `| goal | at most 64 KiB: ${total.served <= 64 * KIB ? 'met' : 'NOT met'} | at most 32 KiB: ${total.gzip <= 32 * KIB ? 'met' : 'NOT met'} |`,
-    '',
-    '### Start-up and jump',
-    '',
-    '| measure | ours | peer | ratio | goal |',
-    '|---|---|---|---|---|',
-    `| navigation start to the first frame showing every control, median | ${spread(starts.ours)} | ${spread(starts.peer)} | ` +
-    `${ratio.toFixed(3)} | at most 1.25: ${ratio <= 1.25 ? 'met' : 'NOT met'} |`,
-    `| pointer event on No to the first frame showing it moved, median | ${ms(median(jumps.ours))} | ${ms(median(jumps.peer))} | ` +
-    `${(median(jumps.ours) / median(jumps.peer)).toFixed(3)} |  |`,
-    `| the same, p99 over ${JUMPS} jumps | ${ms(p99)} | ${ms(quantile(jumps.peer, 0.99))} | ` +
-    `${(p99 / quantile(jumps.peer, 0.99)).toFixed(3)} | at most 16.7 ms: ${p99 <= 16.7 ? 'met' : 'NOT met'} |`,
-    `| the same, max | ${ms(Math.max(...jumps.ours))} | ${ms(Math.max(...jumps.peer))} |  |  |`,
-    `| before that: the input's time stamp to its dispatch, median (p99) | ${ms(median(waits.ours))} ` +
-    `(${ms(quantile(waits.ours, 0.99))}) | ${ms(median(waits.peer))} (${ms(quantile(waits.peer, 0.99))}) |  | ` +
-    'the browser\'s, not the page\'s |',
-    '',
-    'How: the frame is found from inside the page by a script the driver adds before any of the page\'s own: on each ' +
-    'animation frame it checks that all six controls exist (the parked ones too) and every font face has loaded, ' +
-    'and takes the time in a task posted from that frame, which runs once the frame is drawn. Our page has no ' +
-    'control in its markup (checked): the program makes them from its description. A jump is timed from the ' +
-    'pointer event\'s dispatch (a listener on the document, which runs before the page\'s own) to the same kind of point ' +
-    'after the first frame in which No stands elsewhere. ' +
-    'Each start is a fresh browser context; the server sends `Cache-Control: no-store`.',
-    '',
-  ];
-  const section = lines.join('\n');
+  console.log(`mobile profile, ${RUNS} rounds`);
+  await load(browser, urls.ours, { mobile: true });
+  await load(browser, urls.plain, { mobile: true });
+  const mobileLoads = await alternate(['ours', 'plain', 'ours jump', 'plain jump'], RUNS, (name) => {
+    const [page, jump] = name.split(' ');
+    return load(browser, urls[page], { mobile: true, pointer: jump ? pointers[page] : null });
+  });
+  const mobile = {
+    frame: { ours: mobileLoads.ours.map((l) => l.firstFrame), plain: mobileLoads.plain.map((l) => l.firstFrame) },
+    jump: { ours: mobileLoads['ours jump'].map((l) => l.firstJump), plain: mobileLoads['plain jump'].map((l) => l.firstJump) },
+    entered: { ours: mobileLoads['ours jump'].map((l) => l.entered), plain: mobileLoads['plain jump'].map((l) => l.entered) },
+    movedEvery: median([...mobileLoads['ours jump'], ...mobileLoads['plain jump']].map((l) => l.movedEvery)),
+  };
+
+  console.log(`jumps, ${JUMPS} each`);
+  const oursJumps = await jumpLatencies(browser, urls.ours, JUMPS);
+  const peerJumps = await jumpLatencies(browser, urls.peer, JUMPS);
+  await browser.close();
+
+  const others = haveDrivers()
+    ? await measureOtherEngines({ site, plain: args.plain, rounds: RUNS, alternate })
+    : null;
+  const minutes = (Date.now() - began) / 60000;
+  const busy = `the machine's load average ${loadBefore.toFixed(1)} at the start, ${loadavg()[0].toFixed(1)} at the end, ` +
+               `${cpus().length} CPUs`;
+
+  const section = report({
+    version, built, weight, minutes, busy,
+    frames, others,
+    mobile,
+    jumps: { ours: oursJumps.frame, peer: peerJumps.frame },
+    waits: { ours: oursJumps.wait, peer: peerJumps.wait },
+  });
   let text = '';
   try {
     text = readFileSync(args.results, 'utf8');
@@ -223,8 +259,145 @@ try {
   writeFileSync(args.results, text);
   console.log(section);
 } finally {
-  await browser.close();
-  await ours.close();
-  await peer.close();
+  await browser.close().catch(() => {});
+  for (const server of Object.values(servers)) await server.close();
   rmSync(peerDir, { recursive: true, force: true });
+}
+
+function report({ version, built, weight, minutes, busy, frames, others, mobile, jumps, waits }) {
+  const ms = (x) => `${x.toFixed(1)} ms`;
+  const kib = (b) => `${(b / KIB).toFixed(1)} KiB`;
+  const goal = (value, limit) => `at most ${limit.toFixed(2)}: ${value <= limit ? 'met' : 'NOT met'}`;
+  const ratio = (a, b) => {
+    const r = ratioOfMedians(a, b);
+    return `${r.ratio.toFixed(3)} (${r.low.toFixed(3)}–${r.high.toFixed(3)})`;
+  };
+  const now = new Date().toISOString().replace('T', ' ').slice(0, 16);
+  const frameRatio = median(mobile.frame.ours) / median(mobile.frame.plain);
+  const jumpRatio = median(mobile.jump.ours) / median(mobile.frame.plain);
+  const plainRatio = median(frames.ours) / median(frames.plain);
+  const peerRatio = median(frames.ours) / median(frames.peer);
+  const p99 = quantile(jumps.ours, 0.99);
+  const weightRows = (w) => [
+    ...w.files.map((f) => `| ${f.name} | ${f.served} B | ${f.gzip} B |`),
+    `| **all together** | **${w.total.served} B = ${kib(w.total.served)}** | **${w.total.gzip} B = ${kib(w.total.gzip)}** |`,
+  ];
+  const lines = [
+    '## Web page',
+    '',
+    `Run of ${now} UTC by \`bench/web/run\` (${minutes.toFixed(1)} min; ${busy}), measuring the page ${built}. ` +
+    `Viewport ${VIEWPORT.width} × ${VIEWPORT.height}, ${RUNS} rounds of alternating cold loads after one of each not counted, ${JUMPS} jumps each. ` +
+    'Each page comes from its own HTTP server on 127.0.0.1, text gzipped (`Content-Encoding: gzip`, level 9), ' +
+    'images as they are, `Cache-Control: no-store`. The pages beside ours: the plain page ' +
+    '(`bench/peers/plain_page/`, one hand-written file with inline style and script, the narrow face from the ' +
+    'system, no embedded font) and the peer (`bench/peers/web_peer/`, hand-written markup with our stylesheet ' +
+    'and font).',
+    '',
+    '### Goals',
+    '',
+    '| measure | ours | plain page | ratio (90 % interval) | goal |',
+    '|---|---|---|---|---|',
+    `| mobile profile: navigation start to the first frame showing every control in its font | ${ms(median(mobile.frame.ours))} | ` +
+    `${ms(median(mobile.frame.plain))} | ${ratio(mobile.frame.ours, mobile.frame.plain)} | ${goal(frameRatio, 1.25)} |`,
+    `| mobile profile: navigation start to the first frame showing No jumped away from the pointer, against the ` +
+    `plain page's first frame | ${ms(median(mobile.jump.ours))} | ${ms(median(mobile.frame.plain))} | ` +
+    `${ratio(mobile.jump.ours, mobile.frame.plain)} | ${goal(jumpRatio, 1.5)} |`,
+    `| no throttling: navigation start to the first frame showing every control in its font | ${ms(median(frames.ours))} | ` +
+    `${ms(median(frames.plain))} | ${ratio(frames.ours, frames.plain)} | ${goal(plainRatio, 1.1)} |`,
+    `| weight, gzip -9, every file a load requests | ${kib(weight.ours.total.gzip)} | ${kib(weight.plain.total.gzip)} | ` +
+    `${(weight.ours.total.gzip / weight.plain.total.gzip).toFixed(1)} | at most 32 KiB: ` +
+    `${weight.ours.total.gzip <= 32 * KIB ? 'met' : 'NOT met'} |`,
+    ...Object.entries(others ?? {}).map(([engine, got]) => `| ${ENGINE_NAMES[engine]}, no throttling: first frame | ` +
+      `${ms(median(got.ours))} | ${ms(median(got.plain))} | ${ratio(got.ours, got.plain)} | ` +
+      `${goal(median(got.ours) / median(got.plain), 1.1)} |`),
+    '',
+    others
+      ? `Browsers: Chromium ${version} headless (Debian) for all of it; ` +
+        `${Object.entries(others).map(([engine, got]) => `${ENGINE_NAMES[engine]}: ${got.version}`).join('; ')}, ` +
+        'for the unthrottled first frame.'
+      : `Browser: Chromium ${version} headless (Debian). Firefox and WebKit are not measured: this tree has no ` +
+        'drivers for them (`tests/e2e/web/lib/engines.mjs`).',
+    '',
+    '### Start-up, with spread',
+    '',
+    'Chromium unless named.',
+    '',
+    '| measure | ours | plain page | ratio (90 % interval) |',
+    '|---|---|---|---|',
+    `| mobile profile: first frame | ${spread(mobile.frame.ours)} | ${spread(mobile.frame.plain)} | ` +
+    `${ratio(mobile.frame.ours, mobile.frame.plain)} |`,
+    `| mobile profile: first jump | ${spread(mobile.jump.ours)} | ${spread(mobile.jump.plain)} | ` +
+    `${ratio(mobile.jump.ours, mobile.jump.plain)} |`,
+    `| mobile profile: the pointer's first arrival on No, in those loads | ${spread(mobile.entered.ours)} | ` +
+    `${spread(mobile.entered.plain)} | ${ratio(mobile.entered.ours, mobile.entered.plain)} |`,
+    `| no throttling: first frame | ${spread(frames.ours)} | ${spread(frames.plain)} | ${ratio(frames.ours, frames.plain)} |`,
+    ...Object.entries(others ?? {}).map(([engine, got]) => `| ${ENGINE_NAMES[engine]}, no throttling: first frame | ` +
+      `${spread(got.ours)} | ${spread(got.plain)} | ${ratio(got.ours, got.plain)} |`),
+    '',
+    'Against the peer, which loads our stylesheet and font (no throttling):',
+    '',
+    '| measure | ours | peer | ratio (90 % interval) | goal |',
+    '|---|---|---|---|---|',
+    `| first frame | ${spread(frames.ours)} | ${spread(frames.peer)} | ${ratio(frames.ours, frames.peer)} | ` +
+    `${goal(peerRatio, 1.25)} |`,
+    '',
+    '### Weight: every file one load of the page requests',
+    '',
+    '| file | as served | gzip -9 |',
+    '|---|---|---|',
+    ...weightRows(weight.ours),
+    '',
+    'The plain page:',
+    '',
+    '| file | as served | gzip -9 |',
+    '|---|---|---|',
+    ...weightRows(weight.plain),
+    '',
+    '### Jump, once the page is up (no throttling)',
+    '',
+    '| measure | ours | peer | ratio | goal |',
+    '|---|---|---|---|---|',
+    `| pointer event on No to the first frame showing it moved, median | ${ms(median(jumps.ours))} | ${ms(median(jumps.peer))} | ` +
+    `${(median(jumps.ours) / median(jumps.peer)).toFixed(3)} |  |`,
+    `| the same, p99 over ${JUMPS} jumps | ${ms(p99)} | ${ms(quantile(jumps.peer, 0.99))} | ` +
+    `${(p99 / quantile(jumps.peer, 0.99)).toFixed(3)} | at most 16.7 ms: ${p99 <= 16.7 ? 'met' : 'NOT met'} |`,
+    `| the same, max | ${ms(Math.max(...jumps.ours))} | ${ms(Math.max(...jumps.peer))} |  |  |`,
+    `| before that: the input's time stamp to its dispatch, median (p99) | ${ms(median(waits.ours))} ` +
+    `(${ms(quantile(waits.ours, 0.99))}) | ${ms(median(waits.peer))} (${ms(quantile(waits.peer, 0.99))}) |  | ` +
+    'the browser\'s, not the page\'s |',
+    '',
+    '### How',
+    '',
+    '- Cold load: a fresh browser context per load (empty cache, no connection kept), the server sending ' +
+    '`Cache-Control: no-store`. Loads of the pages compared alternate within each round, the order turning every ' +
+    'round.',
+    `- Mobile profile: Lighthouse's, applied the way DevTools does: \`Emulation.setCPUThrottlingRate\` ${MOBILE.cpu}, ` +
+    `and after \`Network.enable\`, \`Network.emulateNetworkConditions\` with latency ${MOBILE.network.latency} ms, ` +
+    `download ${MOBILE.network.downloadThroughput} B/s (1638.4 kbit/s), upload ${MOBILE.network.uploadThroughput} B/s ` +
+    '(750 kbit/s), on the page before it navigates. The viewport stays as above: the profile slows the phone, it ' +
+    'does not shrink the screen.',
+    '- First frame: found from inside the page by a script the driver adds before any of the page\'s own: on each ' +
+    'animation frame it looks for the controls by their captions and takes the first frame in which the question, ' +
+    'Yes, No and the credit are rendered, the parked verdict and Exit exist, and every font face has loaded; the time ' +
+    'is taken in a task posted from that frame, which runs once the frame is drawn. Our page has no control in its ' +
+    'markup (checked): the program makes them from its description.',
+    `- First jump: from the moment the navigation is sent, the driver moves the real pointer (\`Input.dispatchMouseEvent\`) ` +
+    `every ${MOVE_EVERY_MS} ms (${mobile.movedEvery.toFixed(1)} ms in this run, median of the loads), alternately ` +
+    'onto the middle of No (where the first load showed it) and outside the window, not waiting for the page; ' +
+    'the time is that of the first frame in which No stands elsewhere in its window than where the pointer first ' +
+    'came onto it. Separate loads from those of the first frame, so that the ' +
+    'moving pointer does not slow those. Its goal compares it with the plain page\'s first frame: a page cannot ' +
+    'answer before it shows.',
+    '- Firefox and WebKit: through the page drivers the end-to-end tests use (`tests/e2e/web/lib/engines.mjs`): ' +
+    'Firefox with a fresh browser context per load, WebKit with a fresh MiniBrowser on an X server of its own per ' +
+    'load. Their drivers cannot all run a script before the page\'s own, so there both pages are served from ' +
+    'copies whose head starts with the same watcher as a file of its own (one more request for each page). Both ' +
+    'engines give the page its clock in whole milliseconds.',
+    '- Jump once the page is up: timed from the pointer event\'s dispatch (a listener on the document, which runs ' +
+    'before the page\'s own) to the same kind of point after the first frame in which No stands elsewhere; one ' +
+    'context for all jumps of a page.',
+    '- Ratios are of medians; the interval is a 90 % bootstrap interval of that ratio (2000 resamplings of both sides).',
+    '',
+  ];
+  return lines.join('\n');
 }

@@ -6,6 +6,7 @@
 import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, sep } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { WATCH_SCRIPT } from './watch.mjs';
 
 export const WATCH_QUERY = 'survey-watch';
@@ -19,7 +20,13 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-export async function serve(root) {
+// With { gzip: true } text goes gzipped to a browser that accepts it, as
+// static hosts send it; images go as they are. Each version of a file is
+// packed once, so no load waits on the packing.
+const PACKED_TYPES = new Set(['.html', '.js', '.css', '.txt']);
+const packed = new Map();
+
+export async function serve(root, { gzip = false } = {}) {
   const requests = [];
   const missing = [];
   const server = createServer((req, res) => {
@@ -42,9 +49,26 @@ export async function serve(root) {
       res.writeHead(404).end();
       return;
     }
-    if (url.searchParams.has(WATCH_QUERY) && extname(file) === '.html') {
-      const html = readFileSync(file, 'utf8').replace('</head>', `<script src="${WATCH_PATH}"></script>\n</head>`);
-      res.writeHead(200, { 'Content-Type': TYPES['.html'], 'Cache-Control': 'no-store' }).end(html);
+    const packs = gzip && PACKED_TYPES.has(extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+    const watched = url.searchParams.has(WATCH_QUERY) && extname(file) === '.html';
+    if (watched || packs) {
+      const key = `${file}:${statSync(file).mtimeMs}:${size}:${watched}:${packs}`;
+      if (!packed.has(key)) {
+        let bytes = readFileSync(file);
+        if (watched) {
+          bytes = Buffer.from(
+            bytes.toString('utf8').replace('</head>', `<script src="${WATCH_PATH}"></script>\n</head>`));
+        }
+        packed.set(key, packs ? gzipSync(bytes, { level: 9 }) : bytes);
+      }
+      const body = packed.get(key);
+      res.writeHead(200, {
+        'Content-Type': TYPES[extname(file)],
+        'Content-Length': body.length,
+        ...(packs ? { 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' } : {}),
+        'Cache-Control': 'no-store',
+      });
+      res.end(body);
       return;
     }
     res.writeHead(200, {
