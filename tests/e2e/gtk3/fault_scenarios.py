@@ -45,15 +45,22 @@ def display_lost(session):
                 "what the program said")
 
 
+def _unused_display():
+    """A display number no server has, far above those the servers here pick
+    for themselves (the lowest free one): a number freed a moment ago would
+    be the next one a test running beside this one takes."""
+    for number in range(5900, 6000):
+        if not Path(f"/tmp/.X11-unix/X{number}").exists() and not Path(f"/tmp/.X{number}-lock").exists():
+            return f":{number}"
+    raise RuntimeError("no free display number between 5900 and 5999")
+
+
 def no_display(session):
     """No display that GDK can open: exit code 1 at once, and one line that
     names what GDK was asked for: the backend GDK_BACKEND names, the Wayland
     display when one was tried, the X display otherwise."""
     live = session.desktop.display
-    # A number that a server had a moment ago and has no more.
-    gone = Xvfb()
-    gone.stop()
-    dead = gone.display
+    dead = _unused_display()
     cases = [
         ("Wayland asked for on a working X display", {"GDK_BACKEND": "wayland", "DISPLAY": live},
          'Cannot open Wayland display "wayland-0" (GDK_BACKEND is "wayland").'),
