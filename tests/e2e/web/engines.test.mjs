@@ -3,58 +3,25 @@
 // what each answer and key does, and a touch-only phone.
 //   SURVEY_ENGINE chromium | firefox | webkit
 //   SURVEY_SITE   the built site folder (build/web/site)
-//   SURVEY_OUT    where the screenshots go (seen, not compared: the
-//                 references are Chromium's, see survey.test.mjs)
+//   SURVEY_OUT    where the screenshots go (seen, not compared here:
+//                 looks.test.mjs compares each engine's with its own)
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { launch } from './lib/engines.mjs';
-import { serve } from './lib/server.mjs';
+import { describe, test } from 'node:test';
 import { assertFitsPhone, assertQuestionAtDesk, assertVerdict } from './lib/seen.mjs';
+import { engineSession } from './lib/session.mjs';
 import { VERDICT, ended, layout, uncoveredPoint } from './lib/survey.mjs';
 
 // Firefox and WebKit take pointer places in whole pixels.
 const reachable = (page, caption, near = caption) => uncoveredPoint(page, caption, near, { whole: true });
 
-const ENGINE = process.env.SURVEY_ENGINE;
-const SITE = process.env.SURVEY_SITE;
-const OUT = process.env.SURVEY_OUT || mkdtempSync(join(tmpdir(), 'survey-engines-'));
-assert.ok(ENGINE, 'SURVEY_ENGINE must name the engine');
-assert.ok(SITE, 'SURVEY_SITE must name the built site folder');
-mkdirSync(OUT, { recursive: true });
+const { ENGINE, OUT, visit, assertClean } = engineSession('survey-engines-');
 
-const DESK = { width: 1280, height: 1024 };
 const PHONE = { width: 360, height: 640, ratio: 2, touch: true };
-
-let engine;
-let server;
-
-before(async () => {
-  server = await serve(SITE);
-  engine = await launch(ENGINE);
-});
-
-after(async () => {
-  await engine?.close();
-  await server?.close();
-});
-
-async function visit(viewport = DESK) {
-  const page = await engine.open(`${server.origin}/`, viewport);
-  await page.waitFor(() => document.querySelector('[role="dialog"]') !== null, undefined, { what: 'the window' });
-  return page;
-}
 
 async function shoot(page, name) {
   writeFileSync(join(OUT, `${ENGINE}-${name}.png`), await page.screenshot());
-}
-
-// Nothing went wrong in the page, and it asked for nothing it does not have.
-async function assertClean(page) {
-  assert.deepEqual(await page.problems(), []);
-  assert.deepEqual(server.missing, []);
 }
 
 async function assertEndedWithZero(page) {

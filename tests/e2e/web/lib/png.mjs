@@ -87,3 +87,16 @@ export function encodePng({ width, height, data }) {
   }
   return Buffer.concat([SIGNATURE, chunk('IHDR', header), chunk('IDAT', deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
 }
+
+// The part of an image inside a box of whole pixels.
+export function cropImage(image, { left, top, width, height }, where = 'image') {
+  if (left < 0 || top < 0 || left + width > image.width || top + height > image.height) {
+    throw new Error(`${where}: ${width}x${height} at ${left},${top} is not inside its ${image.width}x${image.height}`);
+  }
+  const data = new Uint8Array(width * height * 4);
+  for (let y = 0; y < height; y++) {
+    const from = ((top + y) * image.width + left) * 4;
+    data.set(image.data.subarray(from, from + width * 4), y * width * 4);
+  }
+  return { width, height, data };
+}

@@ -1,0 +1,105 @@
+// How the survey looks in one engine: the faces it draws the text in, and
+// the question and the verdict compared with that engine's own reference
+// (the engines pick different faces for the small text, so each draws the
+// window a little differently).
+//   SURVEY_ENGINE chromium | firefox | webkit
+//   SURVEY_SITE   the built site folder (build/web/site)
+//   SURVEY_OUT    where the screenshots, their differences and the faces go
+// SURVEY_UPDATE_REFERENCES=1 rewrites the references the screenshots no
+// longer match (lib/compare.mjs).
+import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { compareWithReference } from './lib/compare.mjs';
+import { chromiumFaces, facesOf, installedFamilies, pageFonts } from './lib/faces.mjs';
+import { cropImage, decodePng, encodePng } from './lib/png.mjs';
+import { DESK, engineSession } from './lib/session.mjs';
+import { CREDIT, QUESTION, VERDICT, layout, uncoveredPoint } from './lib/survey.mjs';
+
+const { ENGINE, OUT, visit } = engineSession('survey-looks-');
+
+// Chromium's are the ones survey.test.mjs compares its own shots with.
+const REFERENCE = fileURLToPath(new URL('./reference/', import.meta.url));
+const referenceOf = (name) => (ENGINE === 'chromium' ? join(REFERENCE, `${name}.png`) : join(REFERENCE, ENGINE, `${name}.png`));
+
+const SMALL = ['Да', 'Нет', 'Выход', CREDIT];
+const LARGE = [QUESTION, VERDICT];
+// The buttons and the credit line ask for the generic sans-serif; with
+// Debian's fonts-liberation and fonts-dejavu-core Chromium makes it
+// Liberation Sans, Firefox and WebKit DejaVu Sans (fontconfig's first).
+const SANS = { chromium: 'Liberation Sans', firefox: 'DejaVu Sans', webkit: 'DejaVu Sans' };
+// The captions' "Arial Narrow" is the page's own face, cut from this one
+// (Chromium names the face it came from).
+const PAGE_FACE = 'Arial Narrow';
+const NARROW = 'Liberation Sans Narrow';
+
+describe(`${ENGINE}: the faces`, () => {
+  test(`the buttons and the credit line in ${SANS[ENGINE]}; the question and the verdict in the page's own narrow face`, async (t) => {
+    const page = await visit();
+    const families = installedFamilies();
+    for (const face of [SANS[ENGINE], NARROW]) assert.ok(families.includes(face), `${face} is not installed`);
+    const small = await facesOf(page, SMALL, families);
+    const large = await facesOf(page, LARGE, [PAGE_FACE, ...families], { texts: 'caption' });
+    const fonts = await pageFonts(page);
+    const chromium = ENGINE === 'chromium' ? await chromiumFaces(page.page, [...SMALL, ...LARGE]) : null;
+    writeFileSync(join(OUT, `${ENGINE}-faces.json`), `${JSON.stringify({ small, large, fonts, chromium }, null, 2)}\n`);
+    for (const caption of SMALL) {
+      const seen = small[caption];
+      assert.equal(seen.family, 'sans-serif', caption);
+      assert.deepEqual(seen.faces, [SANS[ENGINE]], `${caption}: the installed faces with its widths`);
+      assert.ok(Math.abs(seen.width - seen.sameFontWidth) < 0.5, `${caption}: drawn ${seen.width} px wide, ${seen.sameFontWidth} px in its font`);
+      t.diagnostic(`${caption}: ${seen.size} ${seen.family} -> ${seen.faces.join(', ')}, ${seen.width.toFixed(2)} px wide`);
+    }
+    assert.deepEqual(fonts, [{ family: PAGE_FACE, status: 'loaded' }], 'the page\'s own faces');
+    for (const caption of LARGE) {
+      const seen = large[caption];
+      assert.match(seen.family, /^"?Arial Narrow"?, sans-serif$/, caption);
+      // Every letter from the page's face: none falls back.
+      assert.ok(seen.faces.includes(PAGE_FACE), `${caption}: not all in ${PAGE_FACE}, as wide as ${seen.faces.join(', ') || 'no face'}`);
+      t.diagnostic(`${caption}: ${seen.size} ${seen.family} -> the page's own face, ${seen.width.toFixed(2)} px wide`);
+    }
+    if (chromium) {
+      for (const caption of SMALL) assert.deepEqual(chromium[caption], [{ family: SANS.chromium, custom: false }], caption);
+      for (const caption of LARGE) assert.deepEqual(chromium[caption], [{ family: NARROW, custom: true }], caption);
+    }
+    await page.close();
+  });
+});
+
+// The window alone, out of a screenshot of the viewport.
+async function windowShot(page) {
+  const box = (await layout(page)).window;
+  const image = decodePng(await page.screenshot(), `${ENGINE} screenshot`);
+  assert.deepEqual([image.width, image.height], [DESK.width, DESK.height], 'a screenshot in CSS pixels');
+  return encodePng(cropImage(image, {
+    left: Math.round(box.left), top: Math.round(box.top), width: Math.round(box.width), height: Math.round(box.height),
+  }, `${ENGINE} screenshot`));
+}
+
+// Within a pixel of where it was: the window's text moved by half a pixel
+// leaves up to some 35 of its 81,366 pixels off, another engine's small
+// face about 240 or more.
+const SAME = { shift: 1, share: 0.001 };
+
+function assertLooksAsBefore(png, name) {
+  const result = compareWithReference(png, referenceOf(name), OUT, `${ENGINE}-${name}`, SAME);
+  assert.ok(result.ok, result.message);
+}
+
+describe(`${ENGINE}: the window as it was drawn before`, () => {
+  test('the question and the verdict match this engine\'s references', async () => {
+    const page = await visit();
+    await page.move(0, 0);
+    await page.settle();
+    assertLooksAsBefore(await windowShot(page), 'question');
+    const yes = await uncoveredPoint(page, 'Да', 'Да', { whole: true });
+    await page.click(yes.x, yes.y);
+    await page.move(0, 0);
+    await page.settle();
+    assert.equal((await layout(page)).controls['Выход'].local.top, 136, 'Yes did not answer');
+    assertLooksAsBefore(await windowShot(page), 'verdict');
+    await page.close();
+  });
+});
