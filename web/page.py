@@ -3,10 +3,14 @@
 shows, read from the window's stored description: the window's caption as
 the title, the question and its answers as the description, and the
 preview image's address, absolute when the site's public address is known.
+The page's stylesheet and the program's script go inside it, so that one
+request brings all of it; its security policy allows each of them by its
+hash.
 
 usage: page.py --description unit1.lfm --template index.html --out index.html
                --question Label1 --answers Button1,Button2
                --image preview.png --image-size 1200x630 [--site-url URL]
+               --style survey.css --script survey.js
 
 Only what the preview needs is read: each object's name and its Caption, a
 string in single quotes ('' for a quote). A caption written any other way
@@ -15,6 +19,8 @@ and column.
 """
 
 import argparse
+import base64
+import hashlib
 import html
 import re
 import sys
@@ -73,10 +79,28 @@ def site_address(url):
     return url if url.endswith("/") else url + "/"
 
 
+# What would end an inline element early, or make the parser read on past
+# its end.
+CLOSING = {"script": re.compile(r"</script|<!--", re.IGNORECASE), "style": re.compile(r"</style", re.IGNORECASE)}
+
+
+def inline(kind, path):
+    """The text of a file as the content of a <script> or <style> element,
+    and the policy's source for it: its SHA-256, which the browser checks
+    against the element's text as parsed."""
+    text = Path(path).read_text(encoding="utf-8")
+    if found := CLOSING[kind].search(text):
+        raise ValueError(f"{path}: holds {found.group(0)!r}, which a <{kind}> element cannot hold")
+    if "\0" in text or "\r" in text:
+        raise ValueError(f"{path}: holds a NUL or carriage return, which the page's parser would change")
+    digest = base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii")
+    return text, f"'sha256-{digest}'"
+
+
 def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     for name in ("--description", "--template", "--out", "--question", "--answers", "--image",
-                 "--image-size"):
+                 "--image-size", "--style", "--script"):
         parser.add_argument(name, required=True)
     parser.add_argument("--site-url", default="")
     return parser.parse_args()
@@ -93,6 +117,8 @@ def main():
             raise DescriptionError(f"{description.name}: no Caption for {', '.join(missing)}")
         site = site_address(args.site_url) if args.site_url else ""
         width, height = (int(n) for n in args.image_size.split("x"))
+        style, style_hash = inline("style", args.style)
+        script, script_hash = inline("script", args.script)
     except (DescriptionError, ValueError, OSError) as error:
         sys.exit(f"page.py: {error}")
 
@@ -108,11 +134,21 @@ def main():
         "IMAGE_HEIGHT": str(height),
         "IMAGE_ALT": f"Окно «{caption}» с вопросом «{question}» и кнопками {' и '.join(quoted)}",
     }
-    page = Path(args.template).read_text(encoding="utf-8")
-    for key, value in values.items():
-        page = page.replace(f"@{key}@", html.escape(value, quote=True))
-    if left := re.search(r"@[A-Z_]+@", page):
-        sys.exit(f"page.py: {args.template}: nothing to put in for {left.group(0)}")
+    values = {key: html.escape(value, quote=True) for key, value in values.items()}
+    values.update(STYLE=style, SCRIPT=script, STYLE_HASHES=style_hash, SCRIPT_HASHES=script_hash)
+    template = Path(args.template).read_text(encoding="utf-8")
+    # One pass over the template: what is put in is never read for keys.
+    unknown = []
+
+    def value(match):
+        if match.group(1) not in values:
+            unknown.append(match.group(0))
+            return match.group(0)
+        return values[match.group(1)]
+
+    page = re.sub(r"@([A-Z_]+)@", value, template)
+    if unknown:
+        sys.exit(f"page.py: {args.template}: nothing to put in for {unknown[0]}")
     Path(args.out).write_text(page, encoding="utf-8")
 
 

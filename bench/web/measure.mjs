@@ -180,8 +180,12 @@ const site = resolve(args.site);
 const built = describeBuild(site);
 const peerDir = mkdtempSync(join(tmpdir(), 'survey-peer-'));
 cpSync(args.peer, peerDir, { recursive: true });
-// The peer looks the same: the page's own stylesheet (with its font) and icon.
-for (const file of ['survey.css', 'survey-32.png']) cpSync(join(site, file), join(peerDir, file));
+// The peer looks the same: the page's own stylesheet (with its font), which
+// the page holds inline, and its icon.
+const ownStyle = readFileSync(join(site, 'index.html'), 'utf8').match(/<style>([\s\S]*?)<\/style>/);
+if (!ownStyle) throw new Error(`${site}/index.html: no stylesheet in it`);
+writeFileSync(join(peerDir, 'survey.css'), ownStyle[1]);
+cpSync(join(site, 'survey-32.png'), join(peerDir, 'survey-32.png'));
 
 const servers = {
   ours: await serve(site, { gzip: true }),

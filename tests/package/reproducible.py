@@ -78,7 +78,7 @@ def web_zip_problems(dist):
         outside = [n for n in names if not n.startswith(f"{top}/")]
         if outside:
             problems.append(f"{archive.name}: outside {top}/: {outside}")
-        for page in ("index.html", "survey.js", "survey.css"):
+        for page in ("index.html", "LiberationSansNarrow-LICENSE.txt"):
             if f"{top}/{page}" not in names:
                 problems.append(f"{archive.name}: no {top}/{page}")
     return problems

@@ -64,10 +64,19 @@ async function served(path) {
   return { type: response.headers.get('content-type'), body: Buffer.from(await response.arrayBuffer()) };
 }
 
+// The page writer on its own, with a small stylesheet and script to put in
+// (an argument given again in `args` wins).
 function writePage(args) {
-  return spawnSync('/usr/bin/python3', [join(SOURCE, 'web/page.py'), '--template', join(SOURCE, 'web/index.html'),
-    '--question', 'Label1', '--answers', 'Button1,Button2', '--image', 'preview.png', '--image-size', '1200x630',
-    ...args], { encoding: 'utf8' });
+  const dir = mkdtempSync(join(tmpdir(), 'survey-inline-'));
+  try {
+    writeFileSync(join(dir, 'style.css'), 'body{margin:0}\n');
+    writeFileSync(join(dir, 'script.js'), 'var surveyStarted=true;\n');
+    return spawnSync('/usr/bin/python3', [join(SOURCE, 'web/page.py'), '--template', join(SOURCE, 'web/index.html'),
+      '--question', 'Label1', '--answers', 'Button1,Button2', '--image', 'preview.png', '--image-size', '1200x630',
+      '--style', join(dir, 'style.css'), '--script', join(dir, 'script.js'), ...args], { encoding: 'utf8' });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 describe('the link preview', () => {
@@ -126,17 +135,27 @@ describe('the link preview', () => {
     }
   });
 
-  test('an address that is not one, and a caption it cannot read, are refused by name', () => {
+  test('an address that is not one, a caption it cannot read and a text that cannot go inline are refused by name', () => {
     const dir = mkdtempSync(join(tmpdir(), 'survey-page-'));
     try {
       const lfm = join(SOURCE, 'src/unit1.lfm');
       const broken = join(dir, 'unit1.lfm');
       writeFileSync(broken, readFileSync(lfm, 'utf8').replace("Caption = 'Ты дурак?'", "Caption = 'Ты'#13'дурак?'"));
+      // What would end the page's inline script or stylesheet early.
+      const closing = join(dir, 'closing.js');
+      writeFileSync(closing, 'console.log("</SCRIPT>");\n');
+      const comment = join(dir, 'comment.js');
+      writeFileSync(comment, 'var a = "<!--";\n');
+      const style = join(dir, 'closing.css');
+      writeFileSync(style, 'body::after{content:"</style>"}\n');
       const cases = [
         [['--description', lfm, '--site-url=example.org/survey'], /SURVEY_SITE_URL='example\.org\/survey': not an absolute http or https address/],
         [['--description', lfm, '--site-url=https://example.org/?a=1'], /has no query, fragment/],
         [['--description', lfm, '--site-url=https://example.org/a b'], /space, quote or angle bracket/],
         [['--description', broken], /unit1\.lfm:17:15: a Caption must be one string in single quotes/],
+        [['--description', lfm, '--script', closing], /closing\.js: holds '<\/SCRIPT', which a <script> element cannot hold/],
+        [['--description', lfm, '--script', comment], /comment\.js: holds '<!--', which a <script> element cannot hold/],
+        [['--description', lfm, '--style', style], /closing\.css: holds '<\/style', which a <style> element cannot hold/],
       ];
       for (const [args, message] of cases) {
         const run = writePage([...args, '--out', join(dir, 'index.html')]);

@@ -5,6 +5,7 @@
 //                 a program with a malformed and with no description
 //   SURVEY_OUT    where screenshots and failure evidence go
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -106,8 +107,21 @@ describe('the question at 1280 x 1024', () => {
     const policy = html.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/);
     assert.ok(policy, 'no Content-Security-Policy meta tag');
     assert.match(policy[1], /default-src 'none'/);
-    assert.doesNotMatch(policy[1], /'unsafe-inline'|'unsafe-eval'|https?:|\*/);
-    assert.doesNotMatch(html, /<script>|<style|style="/);
+    assert.doesNotMatch(policy[1], /'unsafe-inline'|'unsafe-eval'|'unsafe-hashes'|https?:|\*/);
+    // What the page holds inline runs or applies only by its hash, each
+    // listed under its own directive; no element carries a style of its own.
+    assert.doesNotMatch(html, /\sstyle=|<script\s|<style\s/);
+    const directive = (name) => policy[1].split(';').map((d) => d.trim().split(/\s+/)).find((d) => d[0] === name);
+    const inline = [...html.matchAll(/<(script|style)>([\s\S]*?)<\/\1>/g)];
+    assert.deepEqual([...new Set(inline.map((m) => m[1]))].sort(), ['script', 'style']);
+    for (const [, kind, text] of inline) {
+      const hash = `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+      assert.ok(directive(`${kind}-src`).includes(hash), `the ${kind} element ${text.slice(0, 40)}... is not in the policy`);
+    }
+    // Beyond those: scripts of its own folder, and compiling WebAssembly.
+    assert.deepEqual(directive('script-src').filter((s) => !s.startsWith("'sha256-")),
+                     ['script-src', "'self'", "'wasm-unsafe-eval'"]);
+    assert.deepEqual(directive('style-src').filter((s) => !s.startsWith("'sha256-")), ['style-src']);
     await dialog(visit.page).waitFor();
     // The policy holds: an inline script and a foreign image are refused.
     const refused = await visit.page.evaluate(async () => {
