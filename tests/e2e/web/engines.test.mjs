@@ -13,7 +13,7 @@ import { after, before, describe, test } from 'node:test';
 import { launch } from './lib/engines.mjs';
 import { serve } from './lib/server.mjs';
 import { assertFitsPhone, assertQuestionAtDesk, assertVerdict } from './lib/seen.mjs';
-import { VERDICT, ended, layout, uncoveredPoint } from './lib/survey.mjs';
+import { LIVE_WINDOW, VERDICT, ended, layout, uncoveredPoint } from './lib/survey.mjs';
 
 // Firefox and WebKit take pointer places in whole pixels.
 const reachable = (page, caption, near = caption) => uncoveredPoint(page, caption, near, { whole: true });
@@ -43,7 +43,7 @@ after(async () => {
 
 async function visit(viewport = DESK) {
   const page = await engine.open(`${server.origin}/`, viewport);
-  await page.waitFor(() => document.querySelector('[role="dialog"]') !== null, undefined, { what: 'the window' });
+  await page.waitFor((live) => document.querySelector(live) !== null, LIVE_WINDOW, { what: 'the window' });
   return page;
 }
 
