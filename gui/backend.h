@@ -207,6 +207,9 @@ struct ScreenGeometry {
 };
 
 struct WindowSpec {
+  // The window's name in its description (what a back end that drew the
+  // window ahead of the program knows it by).
+  std::string name;
   std::string caption;  // UTF-8
   Bounds bounds;        // client size; left/top are the outer top-left on screen
   FormBorderStyle border = FormBorderStyle::Sizeable;

@@ -51,6 +51,7 @@ void TForm::CreateHandle(Backend& backend, FormOwner& owner) {
   owner_ = &owner;
   scale_ = WindowScale(backend.TextScale());
   WindowSpec params;
+  params.name = Name;
   params.caption = Caption.Get();
   params.bounds = NativeBounds();
   params.border = BorderStyle;

@@ -17,6 +17,7 @@
 #include "gui/form.h"
 #include "gui/platform.h"
 #include "gui/reader/loader.h"
+#include "tools/file_text.h"
 #include "unit1.h"
 
 // The tool runs no handler, so its clock never has to move.
@@ -74,19 +75,6 @@ std::string Component(const gui::TComponent& component, std::string_view caption
          "}";
 }
 
-bool ReadFile(const char* path, std::string& text) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    return false;
-  }
-  char buffer[4096];
-  for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-    text.append(buffer, n);
-  }
-  const bool failed = std::ferror(file) != 0;
-  return std::fclose(file) == 0 && !failed;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +84,7 @@ int main(int argc, char** argv) {
   }
   const char* path = argv[1];
   std::string text;
-  if (!ReadFile(path, text)) {
+  if (!tools::ReadFile(path, text)) {
     static_cast<void>(std::fprintf(stderr, "%s: cannot read it: %s\n", path, std::strerror(errno)));
     return 1;
   }

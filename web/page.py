@@ -3,14 +3,17 @@
 shows, read from the window's stored description: the window's caption as
 the title, the question and its answers as the description, and the
 preview image's address, absolute when the site's public address is known.
-The page's stylesheet and the program's script go inside it, so that one
-request brings all of it; its security policy allows each of them by its
-hash.
+The page's stylesheet (with the rules that draw the window written ahead
+of the program, --markup-style), the window's markup (--markup), the
+script for the time before the program is live (--gap) and the program's
+script go inside it, so that one request brings all of it; its security
+policy allows each inline script and stylesheet by its hash.
 
 usage: page.py --description unit1.lfm --template index.html --out index.html
                --question Label1 --answers Button1,Button2
                --image preview.png --image-size 1200x630 [--site-url URL]
-               --style survey.css --script survey.js
+               --style survey.css --markup window.html --markup-style window.css
+               --gap gap.js --script survey.js
 
 Only what the preview needs is read: each object's name and its Caption, a
 string in single quotes ('' for a quote). A caption written any other way
@@ -82,25 +85,43 @@ def site_address(url):
 # What would end an inline element early, or make the parser read on past
 # its end.
 CLOSING = {"script": re.compile(r"</script|<!--", re.IGNORECASE), "style": re.compile(r"</style", re.IGNORECASE)}
+INLINE = re.compile(r"<(script|style)>(.*?)</\1>", re.DOTALL)
+POLICY = re.compile(r'<meta http-equiv="Content-Security-Policy" content="[^"]*">')
 
 
-def inline(kind, path):
-    """The text of a file as the content of a <script> or <style> element,
-    and the policy's source for it: its SHA-256, which the browser checks
-    against the element's text as parsed."""
-    text = Path(path).read_text(encoding="utf-8")
-    if found := CLOSING[kind].search(text):
-        raise ValueError(f"{path}: holds {found.group(0)!r}, which a <{kind}> element cannot hold")
-    if "\0" in text or "\r" in text:
-        raise ValueError(f"{path}: holds a NUL or carriage return, which the page's parser would change")
-    digest = base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii")
-    return text, f"'sha256-{digest}'"
+def inline(kind, *paths):
+    """The text of files, one after the other, as the content of a <script>
+    or <style> element."""
+    texts = [(path, Path(path).read_text(encoding="utf-8")) for path in paths]
+    whole = "".join(text for _, text in texts)
+    for path, text in [*texts, (", ".join(paths), whole)]:
+        if found := CLOSING[kind].search(text):
+            raise ValueError(f"{path}: holds {found.group(0)!r}, which a <{kind}> element cannot hold")
+        if "\0" in text or "\r" in text:
+            raise ValueError(f"{path}: holds a NUL or carriage return, which the page's parser would change")
+    return whole
+
+
+def allow_inline(page):
+    """The page with its security policy allowing each of its inline scripts
+    and stylesheets by its SHA-256, which the browser checks against the
+    element's text as parsed."""
+    hashes = {"script": [], "style": []}
+    for kind, text in INLINE.findall(page):
+        digest = base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii")
+        hashes[kind].append(f"'sha256-{digest}'")
+    policy = POLICY.search(page)
+    if not policy:
+        raise ValueError("no Content-Security-Policy meta tag in the template")
+    tag = policy.group(0).replace("@SCRIPT_HASHES@", " ".join(hashes["script"]))
+    tag = tag.replace("@STYLE_HASHES@", " ".join(hashes["style"]))
+    return page[:policy.start()] + tag + page[policy.end():]
 
 
 def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     for name in ("--description", "--template", "--out", "--question", "--answers", "--image",
-                 "--image-size", "--style", "--script"):
+                 "--image-size", "--style", "--script", "--markup", "--markup-style", "--gap"):
         parser.add_argument(name, required=True)
     parser.add_argument("--site-url", default="")
     return parser.parse_args()
@@ -117,8 +138,12 @@ def main():
             raise DescriptionError(f"{description.name}: no Caption for {', '.join(missing)}")
         site = site_address(args.site_url) if args.site_url else ""
         width, height = (int(n) for n in args.image_size.split("x"))
-        style, style_hash = inline("style", args.style)
-        script, script_hash = inline("script", args.script)
+        inserted = {
+            "STYLE": inline("style", args.style, args.markup_style),
+            "GAP": inline("script", args.gap),
+            "SCRIPT": inline("script", args.script),
+            "MARKUP": Path(args.markup).read_text(encoding="utf-8"),
+        }
     except (DescriptionError, ValueError, OSError) as error:
         sys.exit(f"page.py: {error}")
 
@@ -135,7 +160,9 @@ def main():
         "IMAGE_ALT": f"Окно «{caption}» с вопросом «{question}» и кнопками {' и '.join(quoted)}",
     }
     values = {key: html.escape(value, quote=True) for key, value in values.items()}
-    values.update(STYLE=style, SCRIPT=script, STYLE_HASHES=style_hash, SCRIPT_HASHES=script_hash)
+    values.update(inserted)
+    # Filled in last, from the page as written.
+    values.update(SCRIPT_HASHES="@SCRIPT_HASHES@", STYLE_HASHES="@STYLE_HASHES@")
     template = Path(args.template).read_text(encoding="utf-8")
     # One pass over the template: what is put in is never read for keys.
     unknown = []
@@ -149,6 +176,10 @@ def main():
     page = re.sub(r"@([A-Z_]+)@", value, template)
     if unknown:
         sys.exit(f"page.py: {args.template}: nothing to put in for {unknown[0]}")
+    try:
+        page = allow_inline(page)
+    except ValueError as error:
+        sys.exit(f"page.py: {args.template}: {error}")
     Path(args.out).write_text(page, encoding="utf-8")
 
 

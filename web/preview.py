@@ -25,11 +25,11 @@ from pathlib import Path
 
 SCALE = 2
 TIMEOUT = 60.0
-# True once the window is drawn: the program made it, the fonts are in, and
-# two frames have gone by.
+# True once the window is drawn: the program has taken it over (it is no
+# longer busy), the fonts are in, and two frames have gone by.
 READY = """new Promise((resolve) => {
   const check = () => {
-    if (!document.querySelector('[role="dialog"]')) return setTimeout(check, 20);
+    if (!document.querySelector('[role="dialog"]:not([aria-busy])')) return setTimeout(check, 20);
     document.fonts.ready.then(() =>
       requestAnimationFrame(() => requestAnimationFrame(() => resolve(document.title))));
   };

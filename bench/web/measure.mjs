@@ -199,7 +199,11 @@ const began = Date.now();
 const loadBefore = loadavg()[0];
 try {
   const html = readFileSync(join(site, 'index.html'), 'utf8');
-  if (/role="dialog"|<button/.test(html)) throw new Error('index.html holds pre-rendered controls');
+  // The window in the page's markup is the program's own, written at build
+  // time, and busy until the program is live: a jump needs the program.
+  if (!/<div class="window" role="dialog"[^>]* aria-busy="true" data-window="/.test(html)) {
+    throw new Error('index.html holds no window written ahead of the program, marked busy');
+  }
 
   // One unthrottled load of each first, not counted: its requests give the
   // weight, its first frame where No stands.
@@ -383,8 +387,9 @@ function report({ version, built, weight, minutes, busy, frames, others, mobile,
     '- First frame: found from inside the page by a script the driver adds before any of the page\'s own: on each ' +
     'animation frame it looks for the controls by their captions and takes the first frame in which the question, ' +
     'Yes, No and the credit are rendered, the parked verdict and Exit exist, and every font face has loaded; the time ' +
-    'is taken in a task posted from that frame, which runs once the frame is drawn. Our page has no control in its ' +
-    'markup (checked): the program makes them from its description.',
+    'is taken in a task posted from that frame, which runs once the frame is drawn. Our page\'s markup holds the ' +
+    'window as the program itself wrote it at build time from its description (checked), busy until the program is ' +
+    'live and takes it over: the first frame is that markup drawn, the first jump needs the live program.',
     `- First jump: from the moment the navigation is sent, the driver moves the real pointer (\`Input.dispatchMouseEvent\`) ` +
     `every ${MOVE_EVERY_MS} ms (${mobile.movedEvery.toFixed(1)} ms in this run, median of the loads), alternately ` +
     'onto the middle of No (where the first load showed it) and outside the window, not waiting for the page; ' +

@@ -50,7 +50,9 @@ async function perform(page, asked) {
 }
 
 // Until the probe has printed its summary: its lines, and whether all passed.
+// The probe starts once the page has drawn its first frame.
 async function play(page) {
+  await page.waitFor(() => window.surveyProbe !== undefined, undefined, { what: 'the contract probe' });
   let failed = 0;
   for (;;) {
     const state = await page.evaluate(() => window.surveyProbe?.poll() ?? null);

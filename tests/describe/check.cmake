@@ -8,8 +8,18 @@
 #             nothing
 #   json      the window and every control with its class, caption, bounds
 #             and face, as the program reads them
-# usage: cmake -DCASE=<case> -DTOOL=<survey_describe> -DSOURCE_DIR=<root>
-#              -DWORK=<scratch folder> -P check.cmake
+#   prerender the window as the page shows it before the program runs
+#             (PRERENDER, survey_prerender): its element and each control's
+#             in stored order, marked for the program to take over, the
+#             focus where the program puts it and the parked label kept
+#             from screen readers; the rules that place and draw them
+#   prerender_escaped  captions with markup in them stay text; a parked
+#             button that takes no focus is out of the tab order and kept
+#             from screen readers
+#   prerender_broken   a description the program rejects fails with the
+#             reader's message and writes nothing
+# usage: cmake -DCASE=<case> -DTOOL=<survey_describe> -DPRERENDER=<survey_prerender>
+#              -DSOURCE_DIR=<root> -DWORK=<scratch folder> -P check.cmake
 set(step ${SOURCE_DIR}/web/captions.cmake)
 set(real ${SOURCE_DIR}/src/unit1.lfm)
 file(REMOVE_RECURSE ${WORK}/${CASE})
@@ -98,6 +108,75 @@ Button2 TButton 'Нет' 265,136 75x25 (system) 0;\
 Button3 TButton 'Выход' 176,1000 75x25 (system) 0;\
 Label2 TLabel 'created by Tavrendo' 272,168 145x16 (system) 0;\
 Label3 TLabel 'Мы и не сомневались!' 8,1000 415x58 Arial Narrow -48")
+elseif(CASE MATCHES "^prerender")
+  set(description ${real})
+  if(NOT CASE STREQUAL "prerender")
+    file(READ ${real} text)
+    if(CASE STREQUAL "prerender_escaped")
+      string(REPLACE "Caption = 'Да'" "Caption = 'Да & <b>\"нет\"</b> ''или'''" text "${text}")
+      string(REPLACE "    OnClick = Button3Click\n" "    OnClick = Button3Click\n    TabStop = False\n" text "${text}")
+    else()
+      string(REPLACE "OnMouseEnter = Button2MouseEnter" "OnMouseEnter = Button2MouseEnters" text "${text}")
+    endif()
+    set(description ${WORK}/${CASE}/unit1.lfm)
+    file(WRITE ${description} "${text}")
+  endif()
+  set(markup ${WORK}/${CASE}/window.html)
+  set(style ${WORK}/${CASE}/window.css)
+  execute_process(COMMAND ${PRERENDER} ${description} ${markup} ${style}
+                  RESULT_VARIABLE result ERROR_VARIABLE error)
+  if(CASE STREQUAL "prerender_broken")
+    expect("the tool fails" "${result}" "1")
+    expect("the reader's message" "${error}" "unit1.lfm:42:20: unknown handler 'Button2MouseEnters' for \
+'OnMouseEnter'; expected one of Button1Click, Button2Click, Button2MouseEnter, Button3Click\n")
+    foreach(file ${markup} ${style})
+      if(EXISTS ${file})
+        message(SEND_ERROR "${file} was written")
+      else()
+        message(STATUS "ok   nothing written to ${file}")
+      endif()
+    endforeach()
+    return()
+  endif()
+  expect("the tool succeeds" "${result}" "0")
+  expect("it says nothing" "${error}" "")
+  file(STRINGS ${markup} lines ENCODING UTF-8)
+  file(STRINGS ${style} rules ENCODING UTF-8)
+  if(CASE STREQUAL "prerender")
+    expect("the window and its controls in stored order" "${lines}"
+           "<div class=\"window\" role=\"dialog\" aria-label=\"Соц. опрос\" aria-busy=\"true\" data-window=\"Form1\">;\
+<div class=\"control label\" data-control=\"Label1\"><span class=\"text\">Ты дурак?</span></div>;\
+<button type=\"button\" class=\"control button\" autofocus data-control=\"Button1\"><span class=\"text\">Да</span></button>;\
+<button type=\"button\" class=\"control button\" data-control=\"Button2\"><span class=\"text\">Нет</span></button>;\
+<button type=\"button\" class=\"control button\" data-control=\"Button3\"><span class=\"text\">Выход</span></button>;\
+<div class=\"control label\" data-control=\"Label2\"><span class=\"text\">created by Tavrendo</span></div>;\
+<div class=\"control label\" aria-hidden=\"true\" data-control=\"Label3\"><span class=\"text\">Мы и не сомневались!</span></div>;\
+</div>;\
+<div class=\"announce\" role=\"status\" aria-live=\"polite\" aria-atomic=\"true\"></div>")
+    set(zoom "min(1,tan(atan2(100vw,426px)),tan(atan2(100vh,191px)))")
+    set(scope "[data-window=\"Form1\"]>")
+    expect("the rules that place and draw them" "${rules}"
+           "[data-window=\"Form1\"]{width:426px\;height:191px\;left:calc((100vw - 426px)/2)\;\
+top:calc((100vh - 191px)/2)\;left:round(down,(100vw - 426px*${zoom})/2,1px)\;\
+top:round(down,(100vh - 191px*${zoom})/2,1px)\;scale:${zoom}};\
+${scope}[data-control=\"Label1\"]{left:86px\;top:32px\;width:254px\;height:76px\;z-index:0\;\
+font:64px \"Arial Narrow\", sans-serif};\
+${scope}[data-control=\"Button1\"]{left:86px\;top:136px\;width:75px\;height:25px\;z-index:1048575\;font:13px sans-serif};\
+${scope}[data-control=\"Button2\"]{left:265px\;top:136px\;width:75px\;height:25px\;z-index:1048574\;font:13px sans-serif};\
+${scope}[data-control=\"Button3\"]{left:176px\;top:1000px\;width:75px\;height:25px\;z-index:1048573\;font:13px sans-serif};\
+${scope}[data-control=\"Label2\"]{left:272px\;top:168px\;width:145px\;height:16px\;z-index:-4\;font:13px sans-serif};\
+${scope}[data-control=\"Label3\"]{left:8px\;top:1000px\;width:415px\;height:58px\;z-index:-5\;\
+font:48px \"Arial Narrow\", sans-serif}")
+  else()
+    list(GET lines 2 yes)
+    expect("a caption with markup in it, as text" "${yes}"
+           "<button type=\"button\" class=\"control button\" autofocus data-control=\"Button1\"><span class=\"text\">\
+Да &amp; &lt;b&gt;&quot;нет&quot;&lt;/b&gt; &#39;или&#39;</span></button>")
+    list(GET lines 4 exit)
+    expect("a button that takes no focus, parked: out of the tab order and kept from screen readers" "${exit}"
+           "<button type=\"button\" class=\"control button\" tabindex=\"-1\" aria-hidden=\"true\" \
+data-control=\"Button3\"><span class=\"text\">Выход</span></button>")
+  endif()
 else()
   message(FATAL_ERROR "unknown case '${CASE}'")
 endif()

@@ -29,6 +29,8 @@ void WebBackend::Run() {
   if (QuitRequested()) {
     std::exit(EXIT_SUCCESS);
   }
+  // What the visitor did before the program was live is handled first.
+  survey_dom_live();
   // Unwinds main without returning: the page's events drive the program
   // from here on.
   emscripten_exit_with_live_runtime();

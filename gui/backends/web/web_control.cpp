@@ -12,10 +12,12 @@ WebControl::WebControl(std::int32_t window, const ControlSpec& params, ControlSi
   const std::int32_t tab_stop = params.tab_stop ? 1 : 0;
   switch (params.kind) {
     case ControlKind::Button:
-      survey_dom_button_create(handle_, window, params.stacking, tab_stop);
+      survey_dom_button_create(handle_, window, params.stacking, tab_stop, params.name.data(),
+                               params.name.size());
       break;
     case ControlKind::Label:
-      survey_dom_label_create(handle_, window, params.stacking, tab_stop);
+      survey_dom_label_create(handle_, window, params.stacking, tab_stop, params.name.data(),
+                              params.name.size());
       break;
   }
   SetBounds(params.bounds);

@@ -7,7 +7,8 @@
 #include <cstdint>
 
 extern "C" {
-void survey_dom_window_create(std::int32_t window);
+// A window drawn ahead of the program by the same name is taken over.
+void survey_dom_window_create(std::int32_t window, const char* name, std::size_t name_length);
 void survey_dom_window_destroy(std::int32_t window);
 // Left and top in CSS pixels of the viewport; the size before any zoom.
 void survey_dom_window_set_bounds(std::int32_t window, std::int32_t left, std::int32_t top,
@@ -20,10 +21,11 @@ void survey_dom_window_hide(std::int32_t window);
 // The viewport in CSS pixels.
 void survey_dom_viewport(std::int32_t* width, std::int32_t* height);
 
+// The control of that name in a window drawn ahead is taken over.
 void survey_dom_button_create(std::int32_t control, std::int32_t window, std::int32_t stacking,
-                              std::int32_t tab_stop);
+                              std::int32_t tab_stop, const char* name, std::size_t name_length);
 void survey_dom_label_create(std::int32_t control, std::int32_t window, std::int32_t stacking,
-                             std::int32_t tab_stop);
+                             std::int32_t tab_stop, const char* name, std::size_t name_length);
 void survey_dom_control_destroy(std::int32_t control);
 void survey_dom_control_set_bounds(std::int32_t control, std::int32_t left, std::int32_t top,
                                    std::int32_t width, std::int32_t height);
@@ -38,6 +40,8 @@ void survey_dom_control_set_in_view(std::int32_t control, std::int32_t in_view);
 void survey_dom_measure_text(const char* text, std::size_t length, const char* family,
                              std::size_t family_length, std::int32_t size, std::int32_t* width,
                              std::int32_t* height);
+// The program is live: it is handed what the visitor did before.
+void survey_dom_live();
 void survey_dom_show_error(const char* title, std::size_t title_length, const char* message,
                            std::size_t message_length);
 }

@@ -3,6 +3,13 @@
 // integers the C++ half hands out. What the visitor does goes to the program
 // as facts, through one entry point per kind of event (web_events.h); what
 // the program decides comes back through the functions below.
+//
+// The page may already hold the program's window, written at build time by
+// the program itself (gui/backends/html) and shown before the program is
+// live (web_gap.js). The first window the program makes takes it over when
+// it has its name: its elements are adopted instead of made again, every
+// decision of the layer is applied to them as to new ones, and what the
+// layer did not make of it goes. A window of another name replaces it.
 mergeInto(LibraryManager.library, {
   $SurveyDom__deps: ['$callUserCallback'],
   $SurveyDom: {
@@ -10,6 +17,9 @@ mergeInto(LibraryManager.library, {
     controls: [],
     focusing: false,
     ruler: null,
+    // The window drawn ahead of the program, until the first window made
+    // has looked at it.
+    ahead: undefined,
 
     text: function(ptr, len) {
       return len ? UTF8ToString(ptr, len) : '';
@@ -27,13 +37,18 @@ mergeInto(LibraryManager.library, {
 
     // The pointer of an event as the entry points take it: id, finger, pen,
     // and its place in the window's own (unzoomed) pixels.
+    // A fact kept before the program was live carries its place.
     pointer: function(win, entry, event, more) {
       var type = event.pointerType;
+      var place = event.place || [Math.floor((event.clientX - win.left) / win.zoom),
+                                  Math.floor((event.clientY - win.top) / win.zoom)];
       return SurveyDom.call(function() {
-        return entry(win.handle, event.pointerId, type === 'touch', type === 'pen',
-                     Math.floor((event.clientX - win.left) / win.zoom),
-                     Math.floor((event.clientY - win.top) / win.zoom), more);
+        return entry(win.handle, event.pointerId, type === 'touch', type === 'pen', place[0], place[1], more);
       });
+    },
+
+    onLeave: function(win, event) {
+      SurveyDom.call(function() { _survey_web_pointer_leave(win.handle, event.pointerId); });
     },
 
     // A press the program dropped leads to nothing: cancelled, it gives no
@@ -92,23 +107,108 @@ mergeInto(LibraryManager.library, {
       return null;
     },
 
-    control: function(handle, window, tag, stacking, tabStop) {
+    // The element of a control drawn ahead of the program by that name and
+    // kind, in a window that was.
+    adopt: function(win, tag, name) {
+      for (var el = win.ahead ? win.el.firstElementChild : null; el; el = el.nextElementSibling) {
+        if (el.getAttribute('data-control') === name && el.tagName === tag.toUpperCase()) {
+          return el;
+        }
+      }
+      return null;
+    },
+
+    control: function(handle, window, tag, stacking, tabStop, name) {
       var win = SurveyDom.windows[window];
-      var el = document.createElement(tag);
+      var el = SurveyDom.adopt(win, tag, name) || document.createElement(tag);
       el.className = 'control ' + (tag === 'button' ? 'button' : 'label');
+      // Of what was drawn ahead, only what the layer decides again stays.
+      ['data-control', 'tabindex', 'autofocus', 'aria-hidden'].forEach(function(name) {
+        el.removeAttribute(name);
+      });
       // A button is a tab stop by itself, a text element only when asked.
       if (tag === 'button' ? !tabStop : tabStop) {
         el.tabIndex = tabStop ? 0 : -1;
       }
       el.style.zIndex = String(stacking);
-      var text = document.createElement('span');
-      text.className = 'text';
-      el.appendChild(text);
-      var control = {handle: handle, win: win, el: el, text: text, button: tag === 'button'};
+      var text = el.firstElementChild;
+      if (!text || text.className !== 'text') {
+        el.textContent = '';
+        text = document.createElement('span');
+        text.className = 'text';
+        el.appendChild(text);
+      }
+      var control = {handle: handle, win: win, el: el, text: text, button: tag === 'button', name: name};
       el.surveyControl = control;
-      win.el.appendChild(el);
+      // In the order made.
+      var next = win.last ? win.last.nextSibling : win.el.firstChild;
+      if (next !== el) {
+        win.el.insertBefore(el, next);
+      }
+      win.last = el;
       SurveyDom.controls[handle] = control;
       return el;
+    },
+
+    // The window drawn ahead of the program, for the first window made when
+    // it has that name; any other goes.
+    aheadOf: function(name) {
+      var el = SurveyDom.ahead === undefined ? document.querySelector('[data-window]') : null;
+      SurveyDom.ahead = null;
+      if (el && el.getAttribute('data-window') === name) {
+        return el;
+      }
+      if (el) {
+        SurveyDom.discard(el);
+      }
+      return null;
+    },
+
+    // A window drawn ahead that no window of the program took, with its
+    // live region and what the page kept of the visitor's input for it.
+    discard: function(el) {
+      var next = el.nextElementSibling;
+      if (next && next.className === 'announce') {
+        next.remove();
+      }
+      el.remove();
+      if (window.surveyGap) {
+        window.surveyGap.take();
+      }
+    },
+
+    // One fact kept before the program was live, handed to it as the
+    // listener below would have handed it then.
+    replay: function(win, fact) {
+      fact.preventDefault = fact.stopPropagation = function() {};
+      if (fact.control !== undefined) {
+        var control = SurveyDom.controls.find(function(c) {
+          return c && c.win === win && c.name === fact.control;
+        });
+        fact.target = control ? control.el : win.el;
+      }
+      switch (fact.type) {
+        case 'pointermove':
+          SurveyDom.pointer(win, _survey_web_pointer_move, fact);
+          break;
+        case 'pointerleave':
+        case 'pointercancel':
+          SurveyDom.onLeave(win, fact);
+          break;
+        case 'pointerdown':
+          SurveyDom.onPointerDown(win, fact);
+          break;
+        case 'pointerup':
+          SurveyDom.onPointerUp(win, fact);
+          break;
+        case 'click':
+          SurveyDom.onClick(win, fact);
+          break;
+        case 'tab':
+          fact.key = 'Tab';
+          SurveyDom.onKeyDown(win, fact);
+          break;
+      }
     },
   },
 
@@ -117,6 +217,7 @@ mergeInto(LibraryManager.library, {
   survey_dom_finish__deps: ['$SurveyDom'],
   survey_dom_finish: function(status) {
     document.documentElement.setAttribute('data-exit-code', String(status));
+    document.querySelectorAll('[data-window]').forEach(SurveyDom.discard);
     if (status !== 0) {
       return;
     }
@@ -129,13 +230,15 @@ mergeInto(LibraryManager.library, {
   },
 
   survey_dom_window_create__deps: ['$SurveyDom'],
-  survey_dom_window_create: function(handle) {
-    var el = document.createElement('div');
+  survey_dom_window_create: function(handle, name, nameLen) {
+    var ahead = SurveyDom.aheadOf(SurveyDom.text(name, nameLen));
+    var el = ahead || document.createElement('div');
     el.className = 'window';
     el.setAttribute('role', 'dialog');
     // A polite live region beside the window (inside it, it would hold a
     // second copy of a caption).
-    var announce = document.createElement('div');
+    var next = ahead && ahead.nextElementSibling;
+    var announce = next && next.className === 'announce' ? next : document.createElement('div');
     announce.className = 'announce';
     announce.setAttribute('role', 'status');
     announce.setAttribute('aria-live', 'polite');
@@ -147,6 +250,11 @@ mergeInto(LibraryManager.library, {
       left: 0,
       top: 0,
       zoom: 1,
+      shown: false,
+      // Drawn ahead of the program, until shown.
+      ahead: ahead !== null,
+      // The control element made last.
+      last: null,
       // Pointers whose press or release was dropped, until their click.
       dropped: new Set(),
       touchDropped: false,
@@ -156,13 +264,9 @@ mergeInto(LibraryManager.library, {
     };
     on('keydown', SurveyDom.onKeyDown);
     on('pointermove', function(win, e) { SurveyDom.pointer(win, _survey_web_pointer_move, e); });
-    on('pointerleave', function(win, e) {
-      SurveyDom.call(function() { _survey_web_pointer_leave(handle, e.pointerId); });
-    });
+    on('pointerleave', SurveyDom.onLeave);
     // A pointer the browser took over (a finger that began to scroll) is gone.
-    on('pointercancel', function(win, e) {
-      SurveyDom.call(function() { _survey_web_pointer_leave(handle, e.pointerId); });
-    });
+    on('pointercancel', SurveyDom.onLeave);
     on('pointerdown', SurveyDom.onPointerDown, true);
     on('pointerup', SurveyDom.onPointerUp, true);
     on('click', SurveyDom.onClick, true);
@@ -187,6 +291,7 @@ mergeInto(LibraryManager.library, {
   survey_dom_window_destroy__deps: ['$SurveyDom'],
   survey_dom_window_destroy: function(handle) {
     var win = SurveyDom.windows[handle];
+    win.shown = false;
     window.removeEventListener('resize', win.onResize);
     win.el.remove();
     win.announce.remove();
@@ -222,8 +327,20 @@ mergeInto(LibraryManager.library, {
   survey_dom_window_show__deps: ['$SurveyDom'],
   survey_dom_window_show: function(handle) {
     var win = SurveyDom.windows[handle];
-    if (!win.el.isConnected) {
-      document.body.append(win.el, win.announce);
+    // Drawn ahead: the page's rules for it go, with what the layer did not
+    // make of it.
+    if (win.ahead) {
+      win.ahead = false;
+      win.el.removeAttribute('data-window');
+      win.el.querySelectorAll('[data-control]').forEach(function(el) {
+        el.remove();
+      });
+    }
+    if (!win.shown) {
+      win.shown = true;
+      if (!win.el.isConnected) {
+        document.body.append(win.el, win.announce);
+      }
       window.addEventListener('resize', win.onResize);
     }
   },
@@ -231,6 +348,7 @@ mergeInto(LibraryManager.library, {
   survey_dom_window_hide__deps: ['$SurveyDom'],
   survey_dom_window_hide: function(handle) {
     var win = SurveyDom.windows[handle];
+    win.shown = false;
     window.removeEventListener('resize', win.onResize);
     win.el.remove();
     win.announce.remove();
@@ -243,13 +361,13 @@ mergeInto(LibraryManager.library, {
   },
 
   survey_dom_button_create__deps: ['$SurveyDom'],
-  survey_dom_button_create: function(handle, window, stacking, tabStop) {
-    SurveyDom.control(handle, window, 'button', stacking, tabStop).type = 'button';
+  survey_dom_button_create: function(handle, window, stacking, tabStop, name, nameLen) {
+    SurveyDom.control(handle, window, 'button', stacking, tabStop, SurveyDom.text(name, nameLen)).type = 'button';
   },
 
   survey_dom_label_create__deps: ['$SurveyDom'],
-  survey_dom_label_create: function(handle, window, stacking, tabStop) {
-    SurveyDom.control(handle, window, 'div', stacking, tabStop);
+  survey_dom_label_create: function(handle, window, stacking, tabStop, name, nameLen) {
+    SurveyDom.control(handle, window, 'div', stacking, tabStop, SurveyDom.text(name, nameLen));
   },
 
   survey_dom_control_destroy__deps: ['$SurveyDom'],
@@ -286,7 +404,12 @@ mergeInto(LibraryManager.library, {
 
   survey_dom_control_set_text__deps: ['$SurveyDom'],
   survey_dom_control_set_text: function(handle, ptr, len) {
-    SurveyDom.controls[handle].text.textContent = SurveyDom.text(ptr, len);
+    var text = SurveyDom.controls[handle].text;
+    var value = SurveyDom.text(ptr, len);
+    // The same text set again (a control drawn ahead) is left to lie as it is.
+    if (text.textContent !== value) {
+      text.textContent = value;
+    }
   },
 
   survey_dom_control_set_font__deps: ['$SurveyDom'],
@@ -323,6 +446,25 @@ mergeInto(LibraryManager.library, {
     ruler.textContent = '';
     HEAP32[width >> 2] = Math.ceil(box.width);
     HEAP32[height >> 2] = Math.ceil(box.height);
+  },
+
+  // The program is live: what the visitor did to the window drawn ahead of
+  // it comes to it now, in the order it was done, and the window is no
+  // longer busy.
+  survey_dom_live__deps: ['$SurveyDom'],
+  survey_dom_live: function() {
+    var facts = window.surveyGap ? window.surveyGap.take() : [];
+    SurveyDom.windows.forEach(function(win) {
+      if (win && win.el.hasAttribute('aria-busy')) {
+        facts.forEach(function(fact) {
+          SurveyDom.replay(win, fact);
+        });
+        facts = [];
+        // The browser has dealt with the touches of that time already.
+        win.touchDropped = false;
+        win.el.removeAttribute('aria-busy');
+      }
+    });
   },
 
   survey_dom_show_error__deps: ['$SurveyDom'],

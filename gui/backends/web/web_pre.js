@@ -1,10 +1,12 @@
 // Runs before the program starts. The program's WebAssembly travels inside
 // this script, gzip-compressed and base64-encoded (surveyWasm, put in front
 // of it at build time with its unpacker), so the page needs no second
-// request and also works opened as a file. It is unpacked and compiled at once, on the main
-// thread, so that the controls can exist before the page's first paint;
-// the start waits only for the page's own fonts, so that text is measured
-// in the face it is drawn with; the end of the program shows in the page.
+// request and also works opened as a file. All of it runs once the page has
+// drawn the window written ahead of the program (web_gap.js); it is
+// unpacked and compiled at once, on the main thread, so that the program
+// takes that window over in the same task; the start waits only for the
+// page's own fonts, so that text is measured in the face it is drawn with;
+// the end of the program shows in the page.
 
 // The page's faces start loading before the WebAssembly is unpacked: they
 // become ready in the browser's next task, and the program waits for them.
@@ -29,7 +31,7 @@ function surveyUnpack(packed) {
   new Uint8Array(memory, unpacker.survey_inflate_input(), packed.length).set(packed);
   var size = unpacker.survey_inflate(packed.length);
   if (size < 0) {
-    throw new Error('survey.js: the WebAssembly inside it is damaged');
+    throw new Error('the program\'s WebAssembly is damaged');
   }
   return new Uint8Array(memory, unpacker.survey_inflate_output(), size).slice();
 }

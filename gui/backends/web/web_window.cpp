@@ -10,7 +10,7 @@
 namespace gui::web {
 
 WebWindow::WebWindow(const WindowSpec& params, WindowSink& sink) : handle_(AddWindow(sink)) {
-  survey_dom_window_create(handle_);
+  survey_dom_window_create(handle_, params.name.data(), params.name.size());
   SetCaption(params.caption);
   SetBounds(params.bounds);
 }

@@ -64,16 +64,25 @@ async function served(path) {
   return { type: response.headers.get('content-type'), body: Buffer.from(await response.arrayBuffer()) };
 }
 
-// The page writer on its own, with a small stylesheet and script to put in
-// (an argument given again in `args` wins).
+// The page writer on its own, with a small stylesheet, markup and scripts to
+// put in (an argument given again in `args` wins).
 function writePage(args) {
   const dir = mkdtempSync(join(tmpdir(), 'survey-inline-'));
+  const inputs = {
+    style: ['style.css', 'body{margin:0}\n'],
+    markup: ['window.html', '<div data-window="Form1"></div>\n'],
+    'markup-style': ['window.css', '[data-window]{width:426px}\n'],
+    gap: ['gap.js', 'window.surveyGap=null;\n'],
+    script: ['script.js', 'var surveyStarted=true;\n'],
+  };
   try {
-    writeFileSync(join(dir, 'style.css'), 'body{margin:0}\n');
-    writeFileSync(join(dir, 'script.js'), 'var surveyStarted=true;\n');
+    const given = Object.entries(inputs).flatMap(([name, [file, text]]) => {
+      writeFileSync(join(dir, file), text);
+      return [`--${name}`, join(dir, file)];
+    });
     return spawnSync('/usr/bin/python3', [join(SOURCE, 'web/page.py'), '--template', join(SOURCE, 'web/index.html'),
       '--question', 'Label1', '--answers', 'Button1,Button2', '--image', 'preview.png', '--image-size', '1200x630',
-      '--style', join(dir, 'style.css'), '--script', join(dir, 'script.js'), ...args], { encoding: 'utf8' });
+      ...given, ...args], { encoding: 'utf8' });
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }

@@ -6,7 +6,8 @@
 //   SURVEY_OUT    where screenshots and failure evidence go
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -17,7 +18,7 @@ import { latinOnlyFonts } from './lib/fonts.mjs';
 import { assertFitsPhone, assertQuestionAtDesk, assertVerdict } from './lib/seen.mjs';
 import { serve } from './lib/server.mjs';
 import {
-  QUESTION, VERDICT, dialog, ended, fingerTap, layout, open, uncoveredPoint, watch,
+  LIVE_WINDOW, QUESTION, STORED, VERDICT, dialog, ended, fingerTap, layout, open, uncoveredPoint, watch,
 } from './lib/survey.mjs';
 
 const SITE = process.env.SURVEY_SITE;
@@ -243,6 +244,103 @@ describe('a phone upright, touch only', () => {
     assertClean(visit, server.origin);
     await visit.context.close();
   });
+});
+
+describe('before the program is live, on a phone\'s processor and network', () => {
+  // Lighthouse's mobile profile, as the benchmark applies it.
+  const MOBILE = { offline: false, latency: 150, downloadThroughput: (1638.4 * 1024) / 8, uploadThroughput: (750 * 1024) / 8 };
+
+  // The site, but the page held back from the program's script on (its last
+  // script) until released: the window the program wrote at build time shows,
+  // the program is certainly not live yet.
+  async function serveHeld() {
+    const html = readFileSync(join(SITE, 'index.html'), 'utf8');
+    const cut = html.lastIndexOf('<script>');
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    const held = createServer((req, res) => {
+      const path = new URL(req.url, 'http://x').pathname;
+      if (path === '/') {
+        res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
+        res.write(html.slice(0, cut));
+        released.then(() => res.end(html.slice(cut)));
+        return;
+      }
+      const file = join(SITE, path.slice(1));
+      if (!/^\/[\w.-]+$/.test(path) || !existsSync(file)) {
+        res.writeHead(404).end();
+        return;
+      }
+      res.writeHead(200, { 'Content-Type': path.endsWith('.png') ? 'image/png' : 'text/plain' }).end(readFileSync(file));
+    });
+    await new Promise((resolve) => held.listen(0, '127.0.0.1', resolve));
+    return {
+      origin: `http://127.0.0.1:${held.address().port}`,
+      release,
+      close: () => { release(); held.closeAllConnections(); return new Promise((resolve) => held.close(resolve)); },
+    };
+  }
+
+  // Kept by the page before any of its own code: whether the window was
+  // still busy (the program not yet live) when No was first entered or
+  // pressed, and every click the browser made.
+  function record() {
+    window.seen = { busy: null, clicks: 0 };
+    const first = (event) => {
+      const no = event.target instanceof Element && event.target.closest('button');
+      if (no && no.textContent === 'Нет' && window.seen.busy === null) {
+        window.seen.busy = document.querySelector('[role="dialog"][aria-busy]') !== null;
+      }
+    };
+    document.addEventListener('pointerenter', first, true);
+    document.addEventListener('pointerdown', first, true);
+    window.addEventListener('click', () => window.seen.clicks++, true);
+  }
+
+  const INPUTS = [
+    { name: 'the pointer enters No', device: {}, act: (page, at) => page.mouse.move(at.x, at.y) },
+    { name: 'a finger taps No', device: { hasTouch: true, isMobile: true }, act: (page, at) => fingerTap(page, at) },
+  ];
+  for (const { name, device, act } of INPUTS) {
+    test(`${name} while the window is still busy: kept, never an answer, No jumps once the program is live`, async () => {
+      const held = await serveHeld();
+      const visit = await newPage(device);
+      try {
+        await visit.page.addInitScript(record);
+        const cdp = await visit.context.newCDPSession(visit.page);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', MOBILE);
+        await visit.page.goto(`${held.origin}/`, { waitUntil: 'commit' });
+        // The middle of No as the page draws it before the program runs.
+        const drawn = await visit.page.waitForFunction(() => {
+          const no = [...document.querySelectorAll('[role="dialog"][aria-busy] button')].find((b) => b.textContent === 'Нет');
+          const r = no?.getBoundingClientRect();
+          return r && r.width > 0 && document.fonts.status === 'loaded' ? { x: r.left + r.width / 2, y: r.top + r.height / 2 } : null;
+        }, null, { timeout: 30000 });
+        const at = await drawn.jsonValue();
+        assert.deepEqual(await layout(visit.page).then((seen) => seen.controls['Нет'].local), STORED['Нет']);
+        await act(visit.page, at);
+        await visit.page.waitForFunction(() => window.seen.busy !== null, null, { timeout: 10000 });
+        held.release();
+        await visit.page.locator(LIVE_WINDOW).waitFor({ timeout: 30000 });
+        await visit.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 30))));
+        const seen = await visit.page.evaluate(() => window.seen);
+        assert.equal(seen.busy, true, 'the input came once the program was live');
+        const now = await layout(visit.page);
+        const no = now.controls['Нет'].local;
+        assert.ok(Math.abs(no.left - STORED['Нет'].left) >= STORED['Нет'].width,
+                  `No did not jump once the program was live: at ${no.left},${no.top}`);
+        assert.equal(now.exitCode, null, 'the input ended the program');
+        assert.equal(now.controls[VERDICT].local.top, 1000, 'the input answered Yes');
+        assert.equal(seen.clicks, 0, 'the browser made a click of it');
+        assertClean(visit, held.origin);
+      } finally {
+        await visit.context.close();
+        await held.close();
+      }
+    });
+  }
 });
 
 describe('a browser with no narrow face and no Cyrillic font', () => {

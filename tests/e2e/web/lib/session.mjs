@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import { after, before } from 'node:test';
 import { launch } from './engines.mjs';
 import { serve } from './server.mjs';
+import { LIVE_WINDOW } from './survey.mjs';
 
 export const DESK = { width: 1280, height: 1024 };
 
@@ -35,10 +36,10 @@ export function engineSession(scratch) {
   return {
     ENGINE,
     OUT,
-    // The page opened, once its window is there.
+    // The page opened, once the program has taken its window over.
     async visit(viewport = DESK) {
       const page = await engine.open(`${server.origin}/`, viewport);
-      await page.waitFor(() => document.querySelector('[role="dialog"]') !== null, undefined, { what: 'the window' });
+      await page.waitFor((live) => document.querySelector(live) !== null, LIVE_WINDOW, { what: 'the window' });
       return page;
     },
     // Nothing went wrong in the page, and it asked for nothing it does not have.

@@ -31,9 +31,14 @@ export async function watch(page) {
   return problems;
 }
 
+// The window once the program is live: the page shows it before, drawn from
+// the program's own markup, busy until the program has taken it over.
+export const LIVE_WINDOW = '[role="dialog"]:not([aria-busy])';
+
 export async function open(page, url) {
   await page.goto(url);
   await page.getByRole('dialog', { name: CAPTION }).waitFor();
+  await page.locator(LIVE_WINDOW).waitFor();
 }
 
 export function dialog(page) {

@@ -1,0 +1,57 @@
+// The web page's back end at build time: nothing is drawn and nothing
+// runs; each window the layer shows is kept as the page's markup will hold
+// it, to be written into the page (see html_window.h).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/backend.h"
+
+namespace gui::html {
+
+class HtmlWindow;
+
+class HtmlBackend final : public Backend {
+ public:
+  // `resources`: what FindResource finds, by name (a window's description
+  // under its class's name in upper case, as the program carries it).
+  explicit HtmlBackend(std::map<std::string, std::string, std::less<>> resources);
+  HtmlBackend(const HtmlBackend&) = delete;
+  HtmlBackend& operator=(const HtmlBackend&) = delete;
+  HtmlBackend(HtmlBackend&&) = delete;
+  HtmlBackend& operator=(HtmlBackend&&) = delete;
+  ~HtmlBackend() override;
+
+  void Initialize() override {}
+  std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) override;
+  // Nothing runs at build time: the page is written from what was shown.
+  void Run() override {}
+  void Quit() override {}
+  // The layer has written the message to standard error, where the build
+  // shows it.
+  void ShowError(std::string_view /*title*/, std::string_view /*message*/) override {}
+  [[nodiscard]] std::optional<std::string_view> FindResource(std::string_view name) const override;
+  // The page's own text size is the program's.
+  [[nodiscard]] double TextScale() const override { return 1.0; }
+
+  // The markup of every window shown, in the order they were made, and the
+  // style rules that place them and their controls.
+  [[nodiscard]] std::string Markup() const;
+  [[nodiscard]] std::string Style() const;
+
+  void Forget(const HtmlWindow& window);
+
+ private:
+  // One part of every window shown, one window after the other.
+  [[nodiscard]] std::string Written(void (HtmlWindow::*part)(std::string&) const) const;
+
+  std::map<std::string, std::string, std::less<>> resources_;
+  std::vector<HtmlWindow*> windows_;
+};
+
+}  // namespace gui::html

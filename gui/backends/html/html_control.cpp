@@ -1,0 +1,107 @@
+// A control's element and its rules, as web_dom.js would make them.
+#include "gui/backends/html/html_control.h"
+
+#include "gui/backends/html/html_window.h"
+#include "gui/backends/web/web_font.h"
+
+namespace gui::html {
+
+namespace {
+
+// 900 as 0.9, 1000 as 1.
+std::string Thousandths(std::int32_t value) {
+  std::string out = std::to_string(value / 1000);
+  if (std::int32_t rest = value % 1000; rest != 0) {
+    out += '.';
+    for (std::int32_t unit = 100; rest != 0; unit /= 10) {
+      out += static_cast<char>('0' + rest / unit);
+      rest %= unit;
+    }
+  }
+  return out;
+}
+
+std::string Pixels(std::int32_t value) { return std::to_string(value) + "px"; }
+
+}  // namespace
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+void AppendMarker(std::string& out, std::string_view attribute, std::string_view value) {
+  out += '[';
+  out += attribute;
+  out += "=\"";
+  for (const char c : value) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+    }
+    out += c;
+  }
+  out += "\"]";
+}
+
+HtmlControl::HtmlControl(HtmlWindow& window, const ControlSpec& params) : window_(&window), spec_(params) {}
+
+HtmlControl::~HtmlControl() { window_->Forget(*this); }
+
+void HtmlControl::SetFocus() { window_->Focus(*this); }
+
+// A button takes the focus by itself, a text element only when told; one
+// out of view is kept from assistive technology, as the program keeps it.
+void HtmlControl::WriteMarkup(std::string& out, bool focused) const {
+  const bool button = spec_.kind == ControlKind::Button;
+  out += button ? "<button type=\"button\" class=\"control button\"" : "<div class=\"control label\"";
+  if (button != spec_.tab_stop) {
+    out += spec_.tab_stop ? " tabindex=\"0\"" : " tabindex=\"-1\"";
+  }
+  if (focused) {
+    out += " autofocus";
+  }
+  if (!in_view_) {
+    out += " aria-hidden=\"true\"";
+  }
+  out += " data-control=\"";
+  AppendEscaped(out, spec_.name);
+  out += "\"><span class=\"text\">";
+  AppendEscaped(out, spec_.text);
+  out += button ? "</span></button>\n" : "</span></div>\n";
+}
+
+void HtmlControl::WriteStyle(std::string& out, std::string_view scope) const {
+  const web::CssFont font = web::ToCss(spec_.font);
+  const Bounds& b = spec_.bounds;
+  out += scope;
+  AppendMarker(out, "data-control", spec_.name);
+  out += "{left:" + Pixels(b.left) + ";top:" + Pixels(b.top) + ";width:" + Pixels(b.width) +
+         ";height:" + Pixels(b.height) + ";z-index:" + std::to_string(spec_.stacking) +
+         ";font:" + Pixels(font.size) + ' ' + font.family + "}\n";
+  if (spec_.font.squeeze != 1000) {
+    out += scope;
+    AppendMarker(out, "data-control", spec_.name);
+    out += ">.text{transform:scaleX(" + Thousandths(spec_.font.squeeze) + ")}\n";
+  }
+}
+
+}  // namespace gui::html
