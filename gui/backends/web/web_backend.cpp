@@ -30,10 +30,9 @@ void WebBackend::Run() {
     std::exit(EXIT_SUCCESS);
   }
   // What the visitor did before the program was live is handled first.
+  // Then main returns, the runtime stays (nothing calls exit for it, see
+  // web_pre.js), and the page's events drive the program from here on.
   survey_dom_live();
-  // Unwinds main without returning: the page's events drive the program
-  // from here on.
-  emscripten_exit_with_live_runtime();
 }
 
 void WebBackend::Quit() { RequestQuit(); }
