@@ -467,6 +467,11 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  survey_dom_error__deps: ['$SurveyDom'],
+  survey_dom_error: function(ptr, len) {
+    console.error(SurveyDom.text(ptr, len));
+  },
+
   survey_dom_show_error__deps: ['$SurveyDom'],
   survey_dom_show_error: function(title, titleLen, message, messageLen) {
     var box = document.createElement('div');
