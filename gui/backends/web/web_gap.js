@@ -7,16 +7,13 @@
 // place in the window's own pixels and the control it was given to, for
 // the program to take over once it runs (web_dom.js, survey_dom_live).
 // The program starts once the page has drawn the window in its fonts, so
-// that its start does not hold back that frame; its script gets ready
-// (unpacks and compiles its WebAssembly) as soon as it comes, if the
-// window has been on the screen already, or else then too.
+// that its start does not hold back that frame.
 window.surveyGap = (function() {
   var win = document.querySelector('[data-window]');
   var kept = [];
   var listeners = [];
   var program = null;
   var drawn = !win;
-  var shown = drawn;
 
   // The control element a node belongs to, by its name.
   function controlOf(node) {
@@ -92,10 +89,8 @@ window.surveyGap = (function() {
         kept.push({type: 'tab', shiftKey: event.shiftKey});
       }
     });
-    // Drawn: the page's faces loaded, then a frame, then a task after it or
-    // the next frame, whichever comes first (a page busy with input may
-    // hold the task back). A page that draws no frame (hidden) counts as
-    // drawn a little later.
+    // Drawn: the page's faces loaded, then a frame, then a task after it.
+    // A page that draws no frame (hidden) counts as drawn a little later.
     var faces = [];
     if (document.fonts) {
       document.fonts.forEach(function(face) {
@@ -110,40 +105,23 @@ window.surveyGap = (function() {
         }
       }
     };
-    requestAnimationFrame(function() {
-      shown = true;
-    });
     Promise.all(faces).then(function() {
       setTimeout(done, 100);
       requestAnimationFrame(function() {
         var channel = new MessageChannel();
         channel.port1.onmessage = done;
         channel.port2.postMessage(0);
-        requestAnimationFrame(done);
       });
     });
   }
 
-  var gap = {
+  return {
     // Runs the program once the window has been drawn: at once if it has.
     run: function(main) {
       if (drawn) {
         main();
       } else {
         program = main;
-      }
-    },
-    isDrawn: function() {
-      return drawn;
-    },
-    // Runs what gets the program ready at once once the window has been on
-    // the screen, in a frame without its fonts maybe; before that, once it
-    // has been drawn.
-    prepare: function(ready) {
-      if (shown) {
-        ready();
-      } else {
-        gap.run(ready);
       }
     },
     // What was kept, in order, once; from then on nothing is kept or held
@@ -157,5 +135,4 @@ window.surveyGap = (function() {
       return facts;
     },
   };
-  return gap;
 })();

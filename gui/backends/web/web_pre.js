@@ -2,11 +2,11 @@
 // this script, gzip-compressed and base64-encoded (surveyWasm, put in front
 // of it at build time with its unpacker), so the page needs no second
 // request and also works opened as a file. All of it runs once the page has
-// shown the window written ahead of the program (web_gap.js); it is
-// unpacked and compiled at once, on the main thread; main waits until that
-// window has been drawn in the page's fonts, so that it holds back no such
-// frame and text is measured in the face it is drawn with; the end of the
-// program shows in the page.
+// drawn the window written ahead of the program (web_gap.js); it is
+// unpacked and compiled at once, on the main thread, so that the program
+// takes that window over in the same task; the start waits only for the
+// page's own fonts, so that text is measured in the face it is drawn with;
+// the end of the program shows in the page.
 
 // The page's faces start loading before the WebAssembly is unpacked: they
 // become ready in the browser's next task, and the program waits for them.
@@ -39,13 +39,6 @@ function surveyUnpack(packed) {
 Module['wasmBinary'] = surveyUnpack(surveyBytes(surveyWasm));
 
 Module['preRun'] = [function() {
-  var gap = window.surveyGap;
-  if (gap && !gap.isDrawn()) {
-    addRunDependency('drawn');
-    gap.run(function() {
-      removeRunDependency('drawn');
-    });
-  }
   var waiting = false;
   document.fonts && document.fonts.forEach(function(face) {
     waiting = waiting || face.status === 'loading';
