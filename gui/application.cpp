@@ -1,10 +1,10 @@
 // The application object and its start-up failure path.
 #include "gui/application.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "gui/error.h"
+#include "gui/platform.h"
 #include "gui/reader/loader.h"
 #include "gui/text.h"
 
@@ -34,6 +34,9 @@ void TApplication::Initialize(std::unique_ptr<Backend> backend) {
     return;
   }
   backend_ = std::move(backend);
+  // A build without exceptions (the page's, which could catch none) has no
+  // back end that throws.
+#if defined(__cpp_exceptions)
   try {
     backend_->Initialize();
   } catch (const Error& error) {
@@ -41,6 +44,9 @@ void TApplication::Initialize(std::unique_ptr<Backend> backend) {
     backend_.reset();
     FailStartup(error.what());
   }
+#else
+  backend_->Initialize();
+#endif
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form, const FormClass& form_class) {
@@ -90,15 +96,11 @@ void TApplication::FormClosed(TForm& form) {
 }
 
 void TApplication::FailStartup(const std::string& message) {
-  // Nothing is left to do if standard error is gone; the dialog still shows.
-  static_cast<void>(std::fputs(message.c_str(), stderr));
-  static_cast<void>(std::fputc('\n', stderr));
-  static_cast<void>(std::fflush(stderr));
+  PlatformWriteError(message);
   if (backend_ != nullptr) {
     backend_->ShowError("Error", message);
   }
   // Nothing half-built is torn down: the process ends here.
-  static_cast<void>(std::fflush(stdout));
   std::_Exit(EXIT_FAILURE);
 }
 

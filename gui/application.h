@@ -77,6 +77,8 @@ void TApplication::CreateForm(T*& reference) {
   void* memory = ::operator new(sizeof(T));
   reference = static_cast<T*>(memory);
   T* form = nullptr;
+  // Without exceptions (the page's build) a constructor cannot fail.
+#if defined(__cpp_exceptions)
   try {
     form = new (memory) T();
   } catch (...) {
@@ -84,6 +86,9 @@ void TApplication::CreateForm(T*& reference) {
     ::operator delete(memory);
     throw;
   }
+#else
+  form = new (memory) T();
+#endif
   AdoptForm(std::unique_ptr<TForm>(form), T::ClassInfo());
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "gui/backend.h"
 
@@ -14,5 +15,11 @@ namespace gui {
 // The platform's monotonic clock in milliseconds, moving in 1 ms steps and
 // wrapping at 32 bits: what the runtime's tick counter reads.
 [[nodiscard]] std::uint32_t PlatformTickCount();
+
+// Writes one line to the program's standard error, and flushes what the
+// program wrote before it: the process may end right after. Standard error
+// through the C library (gui/error_output.cpp), except where the page is
+// the platform and its console is written directly.
+void PlatformWriteError(std::string_view line);
 
 }  // namespace gui

@@ -19,19 +19,9 @@ mergeInto(LibraryManager.library, {
     lines: [],
     settled: true,
 
-    // The probe's main is started here, after the runtime is up, not by
-    // the runtime itself: that one takes main's first sleep for its end
-    // and ends the program (built with INVOKE_RUN=0).
+    // The probe's main is started by the web back end's own start
+    // (web_pre.js), which takes its first sleep for no end.
     start: function() {
-      addOnPostRun(function() {
-        try {
-          _main(0, 0);
-        } catch (e) {
-          if (!(e instanceof ExitStatus) && e !== 'unwind') {
-            throw e;
-          }
-        }
-      });
       var print = out;
       out = function(text) {
         SurveyProbe.lines.push(text);

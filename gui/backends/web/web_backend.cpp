@@ -14,6 +14,9 @@ namespace gui {
 
 std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<web::WebBackend>(); }
 
+// The console's error stream, as the page shows standard error.
+void PlatformWriteError(std::string_view line) { survey_dom_error(line.data(), line.size()); }
+
 // performance.now(): the page's own clock.
 std::uint32_t PlatformTickCount() {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
@@ -30,10 +33,9 @@ void WebBackend::Run() {
     std::exit(EXIT_SUCCESS);
   }
   // What the visitor did before the program was live is handled first.
+  // Then main returns, the runtime stays (nothing calls exit for it, see
+  // web_pre.js), and the page's events drive the program from here on.
   survey_dom_live();
-  // Unwinds main without returning: the page's events drive the program
-  // from here on.
-  emscripten_exit_with_live_runtime();
 }
 
 void WebBackend::Quit() { RequestQuit(); }

@@ -15,7 +15,8 @@ class WebBackend final : public EmbeddedResourcesBackend {
  public:
   void Initialize() override {}
   std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) override;
-  // Returns to the browser, leaving the program alive for the page's events.
+  // Returns, leaving the program alive for the page's events once main has
+  // returned.
   void Run() override;
   // The program ends with exit code 0 once the current event is handled.
   void Quit() override;

@@ -40,6 +40,8 @@ void survey_dom_control_set_in_view(std::int32_t control, std::int32_t in_view);
 void survey_dom_measure_text(const char* text, std::size_t length, const char* family,
                              std::size_t family_length, std::int32_t size, std::int32_t* width,
                              std::int32_t* height);
+// One line on the console's error stream.
+void survey_dom_error(const char* text, std::size_t length);
 // The program is live: it is handed what the visitor did before.
 void survey_dom_live();
 void survey_dom_show_error(const char* title, std::size_t title_length, const char* message,

@@ -140,8 +140,9 @@ mergeInto(LibraryManager.library, {
       }
       var control = {handle: handle, win: win, el: el, text: text, button: tag === 'button', name: name};
       el.surveyControl = control;
-      // In the order made.
-      var next = win.last ? win.last.nextSibling : win.el.firstChild;
+      // In the order made (an element drawn ahead in place stays: moved, it
+      // would lose the focus and be laid out again).
+      var next = win.last ? win.last.nextElementSibling : win.el.firstElementChild;
       if (next !== el) {
         win.el.insertBefore(el, next);
       }
@@ -420,10 +421,16 @@ mergeInto(LibraryManager.library, {
   },
 
   survey_dom_control_focus__deps: ['$SurveyDom'],
+  // A control that has the focus already (one drawn ahead with it) keeps
+  // it: asking again would make the page lay itself out first.
   survey_dom_control_focus: function(handle) {
+    var el = SurveyDom.controls[handle].el;
+    if (document.activeElement === el) {
+      return;
+    }
     SurveyDom.focusing = true;
     try {
-      SurveyDom.controls[handle].el.focus({preventScroll: true});
+      el.focus({preventScroll: true});
     } finally {
       SurveyDom.focusing = false;
     }
@@ -465,6 +472,11 @@ mergeInto(LibraryManager.library, {
         win.el.removeAttribute('aria-busy');
       }
     });
+  },
+
+  survey_dom_error__deps: ['$SurveyDom'],
+  survey_dom_error: function(ptr, len) {
+    console.error(SurveyDom.text(ptr, len));
   },
 
   survey_dom_show_error__deps: ['$SurveyDom'],

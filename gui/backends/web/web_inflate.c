@@ -5,7 +5,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-enum { kIn = 1 << 16, kOut = 1 << 17 };
+// Room for the largest module the build packs (the contract probe's, with
+// Asyncify and exceptions).
+enum { kIn = 1 << 16, kOut = 1 << 18 };
 static uint8_t in_buf[kIn];
 static uint8_t out_buf[kOut];
 

@@ -52,6 +52,20 @@ Module['preRun'] = [function() {
   });
 }];
 
+// main runs once the runtime is up, and returns with the program alive: the
+// runtime's own call would take its return for the program's end. Its end
+// (exit, or a failed start) comes through the quit hook below.
+Module['postRun'] = [function() {
+  try {
+    _main(0, 0);
+  } catch (e) {
+    // A program that sleeps (Asyncify) returns to the page here too.
+    if (!(e instanceof ExitStatus) && e !== 'unwind') {
+      throw e;
+    }
+  }
+}];
+
 // Standard error is the console's error stream.
 Module['printErr'] = console.error.bind(console);
 

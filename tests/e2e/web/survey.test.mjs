@@ -320,6 +320,16 @@ describe('before the program is live, on a phone\'s processor and network', () =
         }, null, { timeout: 30000 });
         const at = await drawn.jsonValue();
         assert.deepEqual(await layout(visit.page).then((seen) => seen.controls['Нет'].local), STORED['Нет']);
+        // What was drawn, to be taken over: the window and its controls,
+        // none of them to be taken out, not even to be put back.
+        await visit.page.evaluate(() => {
+          const win = document.querySelector('[role="dialog"]');
+          window.drawnElements = [win, ...win.children];
+          window.takenOut = 0;
+          new MutationObserver((records) => records.forEach((r) => {
+            window.takenOut += [...r.removedNodes].filter((node) => node.nodeType === Node.ELEMENT_NODE).length;
+          })).observe(win, { childList: true });
+        });
         await act(visit.page, at);
         await visit.page.waitForFunction(() => window.seen.busy !== null, null, { timeout: 10000 });
         held.release();
@@ -327,6 +337,15 @@ describe('before the program is live, on a phone\'s processor and network', () =
         await visit.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 30))));
         const seen = await visit.page.evaluate(() => window.seen);
         assert.equal(seen.busy, true, 'the input came once the program was live');
+        // Taken over, not made again: the same elements in the same order,
+        // the focus still on Yes, where it was drawn.
+        const kept = await visit.page.evaluate(() => {
+          const win = document.querySelector('[role="dialog"]');
+          const now = [win, ...win.children];
+          return { same: now.length === window.drawnElements.length && now.every((el, i) => el === window.drawnElements[i]),
+                   takenOut: window.takenOut, focused: document.activeElement.textContent };
+        });
+        assert.deepEqual(kept, { same: true, takenOut: 0, focused: 'Да' });
         const now = await layout(visit.page);
         const no = now.controls['Нет'].local;
         assert.ok(Math.abs(no.left - STORED['Нет'].left) >= STORED['Нет'].width,
