@@ -1,15 +1,14 @@
 // Runs before the program starts. The program's WebAssembly travels inside
 // this script, gzip-compressed and base64-encoded (surveyWasm, put in front
-// of it at build time with its unpacker), so the page needs no second
-// request and also works opened as a file. All of it runs once the page has
-// drawn the window written ahead of the program (web_gap.js); it is
-// unpacked and compiled at once, on the main thread, so that the program
-// takes that window over in the same task; the start waits only for the
-// page's own fonts, so that text is measured in the face it is drawn with;
-// the end of the program shows in the page.
+// of it at build time), so the page needs no second request and also works
+// opened as a file. It is unpacked by the browser's own gzip and compiled
+// off the main thread while the page draws the window written ahead of the
+// program (web_gap.js); main starts once that window is drawn and the page's
+// own fonts are ready, so that text is measured in the face it is drawn
+// with; the end of the program shows in the page.
 
-// The page's faces start loading before the WebAssembly is unpacked: they
-// become ready in the browser's next task, and the program waits for them.
+// The page's faces start loading before the WebAssembly is unpacked, and
+// the program waits for them.
 var surveyFonts = [];
 if (document.fonts) {
   document.fonts.forEach(function(face) {
@@ -17,28 +16,31 @@ if (document.fonts) {
   });
 }
 
-function surveyBytes(base64) {
-  return Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) : Uint8Array.from(atob(base64), function(c) {
+// Unpacked as it streams through the browser's own gzip, and compiled as it
+// comes off it, away from the main thread.
+Module['instantiateWasm'] = function(imports, receive) {
+  var packed = Uint8Array.fromBase64 ? Uint8Array.fromBase64(surveyWasm) : Uint8Array.from(atob(surveyWasm), function(c) {
     return c.charCodeAt(0);
   });
-}
-
-// The WebAssembly is unpacked at once by a small module of its own (the
-// browser's DecompressionStream only answers in a later task).
-function surveyUnpack(packed) {
-  var unpacker = new WebAssembly.Instance(new WebAssembly.Module(surveyBytes(surveyInflate))).exports;
-  var memory = unpacker.memory.buffer;
-  new Uint8Array(memory, unpacker.survey_inflate_input(), packed.length).set(packed);
-  var size = unpacker.survey_inflate(packed.length);
-  if (size < 0) {
-    throw new Error('the program\'s WebAssembly is damaged');
-  }
-  return new Uint8Array(memory, unpacker.survey_inflate_output(), size).slice();
-}
-
-Module['wasmBinary'] = surveyUnpack(surveyBytes(surveyWasm));
+  var unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  WebAssembly.instantiateStreaming(new Response(unpacked, {headers: {'Content-Type': 'application/wasm'}}), imports)
+      .then(function(made) {
+        receive(made.instance);
+      }, function(error) {
+        abort('the program\'s WebAssembly is damaged: ' + error);
+      });
+  return {};
+};
 
 Module['preRun'] = [function() {
+  // Not before the window drawn ahead is on the screen: the program's start
+  // would hold that frame back.
+  if (window.surveyGap) {
+    addRunDependency('drawn');
+    window.surveyGap.run(function() {
+      removeRunDependency('drawn');
+    });
+  }
   var waiting = false;
   document.fonts && document.fonts.forEach(function(face) {
     waiting = waiting || face.status === 'loading';
