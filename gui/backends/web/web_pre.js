@@ -1,10 +1,9 @@
-// Runs before the program starts. The program's WebAssembly travels inside
-// this script, gzip-compressed and base64-encoded (surveyWasm, put in front
-// of it at build time), so the page needs no second request and also works
-// opened as a file. It is unpacked by the browser's own gzip and compiled
-// off the main thread while the page draws the window written ahead of the
-// program (web_gap.js); main starts once that window is drawn and the page's
-// own fonts are ready, so that text is measured in the face it is drawn
+// Runs before the program starts, once the page has drawn the window
+// written ahead of the program (web_gap.js). The program's WebAssembly
+// travels inside this script, gzip-compressed and base64-encoded
+// (surveyWasm, put in front of it at build time), so the page needs no
+// second request and also works opened as a file. The start waits only for
+// the page's own fonts, so that text is measured in the face it is drawn
 // with; the end of the program shows in the page.
 
 // The page's faces start loading before the WebAssembly is unpacked, and
@@ -16,8 +15,8 @@ if (document.fonts) {
   });
 }
 
-// Unpacked as it streams through the browser's own gzip, and compiled as it
-// comes off it, away from the main thread.
+// Unpacked by the browser's own gzip and compiled as it comes out of it,
+// away from the main thread.
 Module['instantiateWasm'] = function(imports, receive) {
   var packed = Uint8Array.fromBase64 ? Uint8Array.fromBase64(surveyWasm) : Uint8Array.from(atob(surveyWasm), function(c) {
     return c.charCodeAt(0);
@@ -33,14 +32,6 @@ Module['instantiateWasm'] = function(imports, receive) {
 };
 
 Module['preRun'] = [function() {
-  // Not before the window drawn ahead is on the screen: the program's start
-  // would hold that frame back.
-  if (window.surveyGap) {
-    addRunDependency('drawn');
-    window.surveyGap.run(function() {
-      removeRunDependency('drawn');
-    });
-  }
   var waiting = false;
   document.fonts && document.fonts.forEach(function(face) {
     waiting = waiting || face.status === 'loading';

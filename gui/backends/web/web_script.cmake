@@ -1,8 +1,10 @@
 # Writes OUT: the script JS with the WebAssembly WASM in front of it,
 # gzip-compressed and base64-encoded as the variable surveyWasm that
-# web_pre.js unpacks, the whole minified. COMPRESS is the gzip compressor's
-# command line, MINIFY the minifier's (reading a file, writing standard
-# output).
+# web_pre.js unpacks, the whole minified. All of it runs once the page has
+# drawn the window written ahead of the program (web_gap.js), at once on a
+# page without one: unpacking and compiling it earlier holds that first
+# frame back. COMPRESS is the gzip compressor's command line, MINIFY the
+# minifier's (reading a file, writing standard output).
 execute_process(COMMAND ${COMPRESS} ${WASM} OUTPUT_FILE ${OUT}.gz RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${WASM}: cannot compress it")
@@ -13,8 +15,8 @@ if(failed)
 endif()
 file(REMOVE ${OUT}.gz)
 file(READ ${JS} script)
-# In a function of its own, so that the minifier may rename everything in it.
-file(WRITE ${OUT}.tmp "(function(){\nvar surveyWasm=\"${packed}\";\n${script}\n})();\n")
+file(WRITE ${OUT}.tmp "(window.surveyGap?window.surveyGap.run:function(start){start()})(function(){\n\
+var surveyWasm=\"${packed}\";\n${script}\n});\n")
 execute_process(COMMAND ${MINIFY} ${OUT}.tmp OUTPUT_FILE ${OUT}.min RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${JS}: cannot minify it")
