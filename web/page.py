@@ -5,15 +5,16 @@ the title, the question and its answers as the description, and the
 preview image's address, absolute when the site's public address is known.
 The page's stylesheet (with the rules that draw the window written ahead
 of the program, --markup-style), the window's markup (--markup), the
-script for the time before the program is live (--gap) and the program's
-script go inside it, so that one request brings all of it; its security
-policy allows each inline script and stylesheet by its hash.
+script for the time before the program is live (--gap), the program's
+script and its WebAssembly (--wasm, base64, as a data block that is read,
+never run) go inside it, so that one request brings all of it; its
+security policy allows each inline script and stylesheet by its hash.
 
 usage: page.py --description unit1.lfm --template index.html --out index.html
                --question Label1 --answers Button1,Button2
                --image preview.png --image-size 1200x630 [--site-url URL]
                --style survey.css --markup window.html --markup-style window.css
-               --gap gap.js --script survey.js
+               --gap gap.js --script survey.js --wasm survey.js.wasm64
 
 Only what the preview needs is read: each object's name and its Caption, a
 string in single quotes ('' for a quote). A caption written any other way
@@ -86,6 +87,7 @@ def site_address(url):
 # its end.
 CLOSING = {"script": re.compile(r"</script|<!--", re.IGNORECASE), "style": re.compile(r"</style", re.IGNORECASE)}
 INLINE = re.compile(r"<(script|style)>(.*?)</\1>", re.DOTALL)
+BASE64 = re.compile(r"[A-Za-z0-9+/]+={0,2}")
 POLICY = re.compile(r'<meta http-equiv="Content-Security-Policy" content="[^"]*">')
 
 
@@ -100,6 +102,14 @@ def inline(kind, *paths):
         if "\0" in text or "\r" in text:
             raise ValueError(f"{path}: holds a NUL or carriage return, which the page's parser would change")
     return whole
+
+
+def base64_block(path):
+    """The text of a file that must be base64 alone, for a data block."""
+    text = Path(path).read_text(encoding="ascii", errors="replace").strip()
+    if not BASE64.fullmatch(text):
+        raise ValueError(f"{path}: not base64 text")
+    return text
 
 
 def allow_inline(page):
@@ -121,7 +131,7 @@ def allow_inline(page):
 def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     for name in ("--description", "--template", "--out", "--question", "--answers", "--image",
-                 "--image-size", "--style", "--script", "--markup", "--markup-style", "--gap"):
+                 "--image-size", "--style", "--script", "--wasm", "--markup", "--markup-style", "--gap"):
         parser.add_argument(name, required=True)
     parser.add_argument("--site-url", default="")
     return parser.parse_args()
@@ -142,6 +152,7 @@ def main():
             "STYLE": inline("style", args.style, args.markup_style),
             "GAP": inline("script", args.gap),
             "SCRIPT": inline("script", args.script),
+            "WASM": base64_block(args.wasm),
             "MARKUP": Path(args.markup).read_text(encoding="utf-8"),
         }
     except (DescriptionError, ValueError, OSError) as error:

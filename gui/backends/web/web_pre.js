@@ -1,8 +1,8 @@
 // Runs before the program starts, once the page has drawn the window
 // written ahead of the program (web_gap.js). The program's WebAssembly
-// travels inside this script, gzip-compressed and base64-encoded
-// (surveyWasm, put in front of it at build time), so the page needs no
-// second request and also works opened as a file. The start waits only for
+// travels in the page, gzip-compressed and base64-encoded in the data block
+// #survey-wasm before this script, so the page needs no second request and
+// also works opened as a file. The start waits only for
 // the page's own fonts, so that text is measured in the face it is drawn
 // with; the end of the program shows in the page.
 
@@ -18,7 +18,10 @@ if (document.fonts) {
 // Unpacked by the browser's own gzip and compiled as it comes out of it,
 // away from the main thread.
 Module['instantiateWasm'] = function(imports, receive) {
-  var packed = Uint8Array.fromBase64 ? Uint8Array.fromBase64(surveyWasm) : Uint8Array.from(atob(surveyWasm), function(c) {
+  var block = document.getElementById('survey-wasm');
+  var base64 = block.textContent;
+  block.remove();
+  var packed = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) : Uint8Array.from(atob(base64), function(c) {
     return c.charCodeAt(0);
   });
   var unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));

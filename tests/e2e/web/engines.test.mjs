@@ -14,7 +14,19 @@ import { engineSession } from './lib/session.mjs';
 import { VERDICT, ended, layout, uncoveredPoint } from './lib/survey.mjs';
 
 // Firefox and WebKit take pointer places in whole pixels.
-const reachable = (page, caption, near = caption) => uncoveredPoint(page, caption, near, { whole: true });
+const reachable = (page, caption, near = caption) => uncoveredPoint(page, caption, near, { whole: true, clear: true });
+
+// No may land wholly under Yes, out of anyone's reach: then a test starts
+// again on a fresh page, as a person would reload it, a few times at most.
+const MAX_RESTARTS = 5;
+async function reachableNo(page, near) {
+  try {
+    return await reachable(page, 'Нет', near);
+  } catch (error) {
+    if (/can be reached/.test(error.message)) return null;
+    throw error;
+  }
+}
 
 const { ENGINE, OUT, visit, assertClean } = engineSession('survey-engines-');
 
@@ -31,6 +43,14 @@ async function assertEndedWithZero(page) {
 
 async function no(page) {
   return (await layout(page)).controls['Нет'].local;
+}
+
+// Until No stands elsewhere than before, for at most 5 s.
+function waitForNoToLeave(page, before) {
+  return page.waitFor((from) => {
+    const el = [...document.querySelectorAll('button')].find((b) => b.textContent === 'Нет');
+    return el && el.offsetLeft !== from.left;
+  }, before, { timeout: 5000, what: 'No to jump' });
 }
 
 // After a move onto No: it is elsewhere, at least its width to the side,
@@ -67,11 +87,18 @@ describe(`${ENGINE}: the question at 1280 x 1024`, () => {
 
 describe(`${ENGINE}: the pointer and No`, () => {
   test('30 entries into No from outside the window: each a jump inside the window; a click where it was answers nothing', async () => {
-    const page = await visit();
+    let page = await visit();
     const win = (await layout(page)).window;
-    for (let i = 0; i < 30; i++) {
+    for (let i = 0, restarts = 0; i < 30; i++) {
       const before = await no(page);
-      const point = await reachable(page, 'Нет');
+      const point = await reachableNo(page);
+      if (!point) {
+        assert.ok(++restarts <= MAX_RESTARTS, `No out of reach on ${restarts} fresh pages`);
+        await page.close();
+        page = await visit();
+        i--;
+        continue;
+      }
       await page.move(win.left - 40, win.top - 40);
       await page.move(point.x, point.y);
       await page.settle();
@@ -88,13 +115,22 @@ describe(`${ENGINE}: the pointer and No`, () => {
   // so the moves alone come first.
   for (const clicks of ['after the last move', 'after every move']) {
     test(`20 straight moves from where No was onto where it went: a jump every time; a click ${clicks} answers nothing`, async () => {
-      const page = await visit();
+      let page = await visit();
       const win = (await layout(page)).window;
       await page.move(win.left - 40, win.top - 40);
-      for (let i = 0; i <= 20; i++) {
+      for (let i = 0, restarts = 0; i <= 20; i++) {
         const what = i === 0 ? 'the entry from outside' : `straight move ${i} of 20`;
         const before = await no(page);
-        const point = await reachable(page, 'Нет');
+        const point = await reachableNo(page);
+        if (!point) {
+          // The moves must follow each other: all of them again.
+          assert.ok(++restarts <= MAX_RESTARTS, `No out of reach on ${restarts} fresh pages`);
+          await page.close();
+          page = await visit();
+          await page.move(win.left - 40, win.top - 40);
+          i = -1;
+          continue;
+        }
         await page.move(point.x, point.y);
         await page.settle();
         assertJumped(before, await no(page), what);
@@ -151,14 +187,23 @@ describe(`${ENGINE}: answering`, () => {
 // which comes down where it hovered: No may go at the hover already.
 describe(`${ENGINE}: a phone upright, 360 x 640 at twice the pixels, taps only`, () => {
   test('the whole window fits, scaled; 60 taps on No make it jump every time and never answer; Yes answers to a tap', async () => {
-    const page = await visit(PHONE);
+    let page = await visit(PHONE);
     assertFitsPhone(await layout(page));
     await shoot(page, 'phone');
-    for (let i = 0; i < 60; i++) {
+    for (let i = 0, restarts = 0; i < 60; i++) {
       const before = await no(page);
-      const point = await reachable(page, 'Нет', 'Да');
+      const point = await reachableNo(page, 'Да');
+      if (!point) {
+        assert.ok(++restarts <= MAX_RESTARTS, `No out of reach on ${restarts} fresh pages`);
+        await page.close();
+        page = await visit(PHONE);
+        i--;
+        continue;
+      }
       await page.tap(point.x, point.y);
-      // A late click would come in the next frames.
+      // The driver may hand the tap over after it returned (WebKit's, on a
+      // busy machine); then a late click would come in the next frames.
+      await waitForNoToLeave(page, before).catch(() => {});
       await page.settle();
       await page.settle();
       const now = await layout(page);

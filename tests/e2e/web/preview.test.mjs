@@ -74,6 +74,7 @@ function writePage(args) {
     'markup-style': ['window.css', '[data-window]{width:426px}\n'],
     gap: ['gap.js', 'window.surveyGap=null;\n'],
     script: ['script.js', 'var surveyStarted=true;\n'],
+    wasm: ['script.js.wasm64', 'AGFzbQEAAAA=\n'],
   };
   try {
     const given = Object.entries(inputs).flatMap(([name, [file, text]]) => {
@@ -155,6 +156,8 @@ describe('the link preview', () => {
       writeFileSync(closing, 'console.log("</SCRIPT>");\n');
       const comment = join(dir, 'comment.js');
       writeFileSync(comment, 'var a = "<!--";\n');
+      const notBase64 = join(dir, 'broken.wasm64');
+      writeFileSync(notBase64, 'AGFzbQ</script>\n');
       const style = join(dir, 'closing.css');
       writeFileSync(style, 'body::after{content:"</style>"}\n');
       const cases = [
@@ -165,6 +168,7 @@ describe('the link preview', () => {
         [['--description', lfm, '--script', closing], /closing\.js: holds '<\/SCRIPT', which a <script> element cannot hold/],
         [['--description', lfm, '--script', comment], /comment\.js: holds '<!--', which a <script> element cannot hold/],
         [['--description', lfm, '--style', style], /closing\.css: holds '<\/style', which a <style> element cannot hold/],
+        [['--description', lfm, '--wasm', notBase64], /broken\.wasm64: not base64 text/],
       ];
       for (const [args, message] of cases) {
         const run = writePage([...args, '--out', join(dir, 'index.html')]);

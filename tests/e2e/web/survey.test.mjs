@@ -111,7 +111,11 @@ describe('the question at 1280 x 1024', () => {
     assert.doesNotMatch(policy[1], /'unsafe-inline'|'unsafe-eval'|'unsafe-hashes'|https?:|\*/);
     // What the page holds inline runs or applies only by its hash, each
     // listed under its own directive; no element carries a style of its own.
-    assert.doesNotMatch(html, /\sstyle=|<script\s|<style\s/);
+    // The program's WebAssembly is a data block: base64, read and never run.
+    const data = [...html.matchAll(/<script type="application\/octet-stream" id="survey-wasm">([^<]*)<\/script>/g)];
+    assert.equal(data.length, 1, 'the WebAssembly\'s data block');
+    assert.match(data[0][1], /^[A-Za-z0-9+/]+={0,2}$/);
+    assert.doesNotMatch(html.replace(data[0][0], ''), /\sstyle=|<script\s|<style\s/);
     const directive = (name) => policy[1].split(';').map((d) => d.trim().split(/\s+/)).find((d) => d[0] === name);
     const inline = [...html.matchAll(/<(script|style)>([\s\S]*?)<\/\1>/g)];
     assert.deepEqual([...new Set(inline.map((m) => m[1]))].sort(), ['script', 'style']);

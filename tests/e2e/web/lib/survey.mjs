@@ -89,14 +89,25 @@ export async function layout(page) {
 // centre) where the control itself is what the pointer would hit: another
 // may lie above part of it. Points lie at pixel centres; with `whole`, on
 // whole pixels (for a driver that rounds what it is given) whose pixel
-// around them is all the control's, clear of another's rounded corner.
-export async function uncoveredPoint(page, caption, near = caption, { whole = false } = {}) {
-  const point = await page.evaluate(([wanted, target, onWhole]) => {
+// around them is all the control's, clear of another's rounded corner; with
+// `clear`, also a pixel clear of the box of any control above it, where the
+// page and the program, which scales the point into the window's own
+// pixels, agree on what lies there.
+export async function uncoveredPoint(page, caption, near = caption, { whole = false, clear = false } = {}) {
+  const point = await page.evaluate(([wanted, target, onWhole, clearOfAbove]) => {
     const find = (text) => [...document.querySelectorAll('[role="dialog"] > *')].find((e) => e.textContent === text);
     const el = find(wanted);
     const r = el.getBoundingClientRect();
     const t = find(target).getBoundingClientRect();
+    // With clearOfAbove, also outside the box of every control stacked
+    // above it: a rounded corner shows what lies below, but the program
+    // takes a control for its whole box.
+    const above = clearOfAbove
+      ? [...el.parentElement.children].filter((c) => c !== el && Number(getComputedStyle(c).zIndex) > Number(getComputedStyle(el).zIndex))
+        .map((c) => c.getBoundingClientRect())
+      : [];
     const on = (x, y) => {
+      if (above.some((b) => x >= b.left - 1 && x <= b.right + 1 && y >= b.top - 1 && y <= b.bottom + 1)) return false;
       const hit = document.elementFromPoint(x, y);
       return hit && (hit === el || el.contains(hit));
     };
@@ -111,7 +122,7 @@ export async function uncoveredPoint(page, caption, near = caption, { whole = fa
       }
     }
     return best;
-  }, [caption, near, whole]);
+  }, [caption, near, whole, clear]);
   if (!point) throw new Error(`no part of "${caption}" can be reached: something lies above all of it`);
   return { x: point.x, y: point.y };
 }
