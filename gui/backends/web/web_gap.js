@@ -14,6 +14,7 @@ window.surveyGap = (function() {
   var listeners = [];
   var program = null;
   var drawn = !win;
+  var framed = false;
 
   // The control element a node belongs to, by its name.
   function controlOf(node) {
@@ -105,9 +106,12 @@ window.surveyGap = (function() {
         }
       }
     };
+    // A task that runs after that frame's animation callbacks runs after the
+    // frame, too: a program that comes later starts at once.
     Promise.all(faces).then(function() {
       setTimeout(done, 100);
       requestAnimationFrame(function() {
+        framed = true;
         var channel = new MessageChannel();
         channel.port1.onmessage = done;
         channel.port2.postMessage(0);
@@ -118,7 +122,7 @@ window.surveyGap = (function() {
   return {
     // Runs the program once the window has been drawn: at once if it has.
     run: function(main) {
-      if (drawn) {
+      if (drawn || framed) {
         main();
       } else {
         program = main;
