@@ -28,6 +28,17 @@ async function reachableNo(page, near) {
   }
 }
 
+// What a test calls in place of a page where No lies out of reach: the
+// next fresh page, at the same size.
+function restarter(viewport) {
+  let restarts = 0;
+  return async (page) => {
+    assert.ok(++restarts <= MAX_RESTARTS, `No out of reach on ${restarts} fresh pages`);
+    await page.close();
+    return visit(viewport);
+  };
+}
+
 const { ENGINE, OUT, visit, assertClean } = engineSession('survey-engines-');
 
 const PHONE = { width: 360, height: 640, ratio: 2, touch: true };
@@ -87,15 +98,14 @@ describe(`${ENGINE}: the question at 1280 x 1024`, () => {
 
 describe(`${ENGINE}: the pointer and No`, () => {
   test('30 entries into No from outside the window: each a jump inside the window; a click where it was answers nothing', async () => {
+    const restart = restarter();
     let page = await visit();
     const win = (await layout(page)).window;
-    for (let i = 0, restarts = 0; i < 30; i++) {
+    for (let i = 0; i < 30; i++) {
       const before = await no(page);
       const point = await reachableNo(page);
       if (!point) {
-        assert.ok(++restarts <= MAX_RESTARTS, `No out of reach on ${restarts} fresh pages`);
-        await page.close();
-        page = await visit();
+        page = await restart(page);
         i--;
         continue;
       }
@@ -115,18 +125,17 @@ describe(`${ENGINE}: the pointer and No`, () => {
   // so the moves alone come first.
   for (const clicks of ['after the last move', 'after every move']) {
     test(`20 straight moves from where No was onto where it went: a jump every time; a click ${clicks} answers nothing`, async () => {
+      const restart = restarter();
       let page = await visit();
       const win = (await layout(page)).window;
       await page.move(win.left - 40, win.top - 40);
-      for (let i = 0, restarts = 0; i <= 20; i++) {
+      for (let i = 0; i <= 20; i++) {
         const what = i === 0 ? 'the entry from outside' : `straight move ${i} of 20`;
         const before = await no(page);
         const point = await reachableNo(page);
         if (!point) {
           // The moves must follow each other: all of them again.
-          assert.ok(++restarts <= MAX_RESTARTS, `No out of reach on ${restarts} fresh pages`);
-          await page.close();
-          page = await visit();
+          page = await restart(page);
           await page.move(win.left - 40, win.top - 40);
           i = -1;
           continue;
@@ -187,16 +196,15 @@ describe(`${ENGINE}: answering`, () => {
 // which comes down where it hovered: No may go at the hover already.
 describe(`${ENGINE}: a phone upright, 360 x 640 at twice the pixels, taps only`, () => {
   test('the whole window fits, scaled; 60 taps on No make it jump every time and never answer; Yes answers to a tap', async () => {
+    const restart = restarter(PHONE);
     let page = await visit(PHONE);
     assertFitsPhone(await layout(page));
     await shoot(page, 'phone');
-    for (let i = 0, restarts = 0; i < 60; i++) {
+    for (let i = 0; i < 60; i++) {
       const before = await no(page);
       const point = await reachableNo(page, 'Да');
       if (!point) {
-        assert.ok(++restarts <= MAX_RESTARTS, `No out of reach on ${restarts} fresh pages`);
-        await page.close();
-        page = await visit(PHONE);
+        page = await restart(page);
         i--;
         continue;
       }
