@@ -44,6 +44,10 @@ const { ENGINE, OUT, visit, assertClean } = engineSession('survey-engines-');
 const PHONE = { width: 360, height: 640, ratio: 2, touch: true };
 
 async function shoot(page, name) {
+  // WebKit's first snapshot of a fresh browser can come before its first
+  // frame reached the screen (upside down and shrunk): one frame later it
+  // is what the screen shows.
+  await page.settle();
   writeFileSync(join(OUT, `${ENGINE}-${name}.png`), await page.screenshot());
 }
 
