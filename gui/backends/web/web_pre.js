@@ -2,9 +2,9 @@
 // written ahead of the program (web_gap.js). The program's WebAssembly
 // travels in the page, gzip-compressed and base64-encoded in the data block
 // #survey-wasm before this script, so the page needs no second request and
-// also works opened as a file. The start waits only for
-// the page's own fonts, so that text is measured in the face it is drawn
-// with; the end of the program shows in the page.
+// also works opened as a file. The start waits only for the page's own
+// fonts, so that text is measured in the face it is drawn with; the end of
+// the program shows in the page.
 
 // The page's faces start loading before the WebAssembly is unpacked, and
 // the program waits for them.
