@@ -6,9 +6,11 @@ preview image's address, absolute when the site's public address is known.
 The page's stylesheet (with the rules that draw the window written ahead
 of the program, --markup-style), the window's markup (--markup), the
 script for the time before the program is live (--gap), the program's
-script and its WebAssembly (--wasm, base64, as a data block that is read,
+script (a data block, which that script runs once the window has been
+drawn) and its WebAssembly (--wasm, base64, as a data block that is read,
 never run) go inside it, so that one request brings all of it; its
-security policy allows each inline script and stylesheet by its hash.
+security policy allows each inline script and stylesheet, and the
+program's script, by its hash.
 
 usage: page.py --description unit1.lfm --template index.html --out index.html
                --question Label1 --answers Button1,Button2
@@ -87,6 +89,8 @@ def site_address(url):
 # its end.
 CLOSING = {"script": re.compile(r"</script|<!--", re.IGNORECASE), "style": re.compile(r"</style", re.IGNORECASE)}
 INLINE = re.compile(r"<(script|style)>(.*?)</\1>", re.DOTALL)
+# The program's script, a data block until the page's own script runs it.
+PROGRAM = re.compile(r'<script type="text/plain" id="survey-program">(.*?)</script>', re.DOTALL)
 BASE64 = re.compile(r"[A-Za-z0-9+/]+={0,2}")
 POLICY = re.compile(r'<meta http-equiv="Content-Security-Policy" content="[^"]*">')
 
@@ -114,10 +118,11 @@ def base64_block(path):
 
 def allow_inline(page):
     """The page with its security policy allowing each of its inline scripts
-    and stylesheets by its SHA-256, which the browser checks against the
-    element's text as parsed."""
+    and stylesheets, and the program's script run later from its data
+    block, by its SHA-256, which the browser checks against the element's
+    text as parsed (or as put in)."""
     hashes = {"script": [], "style": []}
-    for kind, text in INLINE.findall(page):
+    for kind, text in [*INLINE.findall(page), *(("script", text) for text in PROGRAM.findall(page))]:
         digest = base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii")
         hashes[kind].append(f"'sha256-{digest}'")
     policy = POLICY.search(page)

@@ -6,15 +6,85 @@
 // leave, press, release and click and each Tab is kept in order, with its
 // place in the window's own pixels and the control it was given to, for
 // the program to take over once it runs (web_dom.js, survey_dom_live).
-// The program starts once the page has drawn the window in its fonts, so
-// that its start does not hold back that frame.
+// The program starts once the page has drawn the window in its fonts and
+// has been read to its end, so that nothing of it holds back that frame:
+// its script (the data block #survey-program) is not even parsed before.
 window.surveyGap = (function() {
   var win = document.querySelector('[data-window]');
   var kept = [];
   var listeners = [];
-  var program = null;
   var drawn = !win;
   var framed = false;
+  var read = document.readyState !== 'loading';
+  var started = false;
+  var wasm = null;
+
+  // The program's WebAssembly, gzip-compressed and base64-encoded in the
+  // data block #survey-wasm: unpacked by the browser's own gzip, then
+  // compiled away from the main thread (compiled as it is unpacked, it
+  // would be read on the main thread).
+  function compile() {
+    var block = document.getElementById('survey-wasm');
+    if (!block) {
+      throw new Error('the page holds no WebAssembly (#survey-wasm)');
+    }
+    var text = block.textContent;
+    block.remove();
+    var packed;
+    if (Uint8Array.fromBase64) {
+      packed = Uint8Array.fromBase64(text);
+    } else {
+      var bytes = atob(text);
+      packed = new Uint8Array(bytes.length);
+      for (var i = 0; i < bytes.length; i++) {
+        packed[i] = bytes.charCodeAt(i);
+      }
+    }
+    // A body in memory is read in microtasks: the compiler has it all
+    // before the next task.
+    var unpacked = new Response(packed).body.pipeThrough(new DecompressionStream('gzip'));
+    return new Response(unpacked).arrayBuffer().then(function(bytes) {
+      return WebAssembly.compile(bytes);
+    });
+  }
+
+  // The program's script runs one task after its WebAssembly began to
+  // compile, so that both compile at once.
+  function start() {
+    if (started || !read || !(drawn || framed)) {
+      return;
+    }
+    started = true;
+    try {
+      wasm = compile();
+    } catch (error) {
+      wasm = Promise.reject(error);
+    }
+    after(function() {
+      var block = document.getElementById('survey-program');
+      if (!block) {
+        console.error('the page holds no program (#survey-program)');
+        return;
+      }
+      var script = document.createElement('script');
+      script.textContent = block.textContent;
+      block.remove();
+      document.body.appendChild(script);
+    });
+  }
+
+  // Runs a function in a task of its own, next after those waiting.
+  function after(task) {
+    var channel = new MessageChannel();
+    channel.port1.onmessage = task;
+    channel.port2.postMessage(0);
+  }
+  if (!read) {
+    document.addEventListener('DOMContentLoaded', function() {
+      read = true;
+      start();
+    });
+  }
 
   // The control element a node belongs to, by its name.
   function controlOf(node) {
@@ -90,7 +160,8 @@ window.surveyGap = (function() {
         kept.push({type: 'tab', shiftKey: event.shiftKey});
       }
     });
-    // Drawn: the page's faces loaded, then a frame, then a task after it.
+    // Drawn: the page's faces loaded (the window is laid out from then on,
+    // see survey.css), then a frame, then a task after it.
     // A page that draws no frame (hidden) counts as drawn a little later.
     var faces = [];
     if (document.fonts) {
@@ -99,34 +170,27 @@ window.surveyGap = (function() {
       });
     }
     var done = function() {
-      if (!drawn) {
-        drawn = true;
-        if (program) {
-          program();
-        }
-      }
+      drawn = true;
+      start();
     };
     // A task that runs after that frame's animation callbacks runs after the
-    // frame, too: a program that comes later starts at once.
+    // frame, too: a page read to its end later starts the program at once.
     Promise.all(faces).then(function() {
+      document.documentElement.classList.add('faces-loaded');
       setTimeout(done, 100);
       requestAnimationFrame(function() {
         framed = true;
-        var channel = new MessageChannel();
-        channel.port1.onmessage = done;
-        channel.port2.postMessage(0);
+        after(done);
       });
     });
+  } else {
+    start();
   }
 
   return {
-    // Runs the program once the window has been drawn: at once if it has.
-    run: function(main) {
-      if (drawn || framed) {
-        main();
-      } else {
-        program = main;
-      }
+    // The program's WebAssembly module, once the program's script runs.
+    wasm: function() {
+      return wasm;
     },
     // What was kept, in order, once; from then on nothing is kept or held
     // back here.

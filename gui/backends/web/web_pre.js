@@ -1,13 +1,12 @@
-// Runs before the program starts, once the page has drawn the window
-// written ahead of the program (web_gap.js). The program's WebAssembly
-// travels in the page, gzip-compressed and base64-encoded in the data block
-// #survey-wasm before this script, so the page needs no second request and
-// also works opened as a file. The start waits only for the page's own
-// fonts, so that text is measured in the face it is drawn with; the end of
-// the program shows in the page.
+// Runs before the program starts. The page's own script (web_gap.js) runs
+// this one once the page has drawn the window written ahead of the program,
+// and has begun compiling the program's WebAssembly, which travels in the
+// page as a data block, so that the page needs no second request and also
+// works opened as a file. The start waits only for the page's own fonts,
+// so that text is measured in the face it is drawn with; the end of the
+// program shows in the page.
 
-// The page's faces start loading before the WebAssembly is unpacked, and
-// the program waits for them.
+// The program waits for the page's faces (loaded by now, as a rule).
 var surveyFonts = [];
 if (document.fonts) {
   document.fonts.forEach(function(face) {
@@ -15,19 +14,18 @@ if (document.fonts) {
   });
 }
 
-// Unpacked by the browser's own gzip and compiled as it comes out of it,
-// away from the main thread.
+// Compiled by the page's own script, away from the main thread.
 Module['instantiateWasm'] = function(imports, receive) {
-  var block = document.getElementById('survey-wasm');
-  var base64 = block.textContent;
-  block.remove();
-  var packed = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) : Uint8Array.from(atob(base64), function(c) {
-    return c.charCodeAt(0);
-  });
-  var unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
-  WebAssembly.instantiateStreaming(new Response(unpacked, {headers: {'Content-Type': 'application/wasm'}}), imports)
-      .then(function(made) {
-        receive(made.instance);
+  var gap = window.surveyGap;
+  Promise.resolve(gap && gap.wasm())
+      .then(function(module) {
+        if (!module) {
+          throw new Error('the page compiled none');
+        }
+        return WebAssembly.instantiate(module, imports);
+      })
+      .then(function(instance) {
+        receive(instance);
       }, function(error) {
         abort('the program\'s WebAssembly is damaged: ' + error);
       });

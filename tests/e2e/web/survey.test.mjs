@@ -112,14 +112,17 @@ describe('the question at 1280 x 1024', () => {
     // What the page holds inline runs or applies only by its hash, each
     // listed under its own directive; no element carries a style of its own.
     // The program's WebAssembly is a data block: base64, read and never run.
+    // Its script is one too, which the page's own script runs by its hash.
     const data = [...html.matchAll(/<script type="application\/octet-stream" id="survey-wasm">([^<]*)<\/script>/g)];
     assert.equal(data.length, 1, 'the WebAssembly\'s data block');
     assert.match(data[0][1], /^[A-Za-z0-9+/]+={0,2}$/);
-    assert.doesNotMatch(html.replace(data[0][0], ''), /\sstyle=|<script\s|<style\s/);
+    const program = [...html.matchAll(/<script type="text\/plain" id="survey-program">([\s\S]*?)<\/script>/g)];
+    assert.equal(program.length, 1, 'the program\'s script as a data block');
+    assert.doesNotMatch(html.replace(data[0][0], '').replace(program[0][0], ''), /\sstyle=|<script\s|<style\s/);
     const directive = (name) => policy[1].split(';').map((d) => d.trim().split(/\s+/)).find((d) => d[0] === name);
     const inline = [...html.matchAll(/<(script|style)>([\s\S]*?)<\/\1>/g)];
     assert.deepEqual([...new Set(inline.map((m) => m[1]))].sort(), ['script', 'style']);
-    for (const [, kind, text] of inline) {
+    for (const [, kind, text] of [...inline, [null, 'script', program[0][1]]]) {
       const hash = `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
       assert.ok(directive(`${kind}-src`).includes(hash), `the ${kind} element ${text.slice(0, 40)}... is not in the policy`);
     }
@@ -254,12 +257,13 @@ describe('before the program is live, on a phone\'s processor and network', () =
   // Lighthouse's mobile profile, as the benchmark applies it.
   const MOBILE = { offline: false, latency: 150, downloadThroughput: (1638.4 * 1024) / 8, uploadThroughput: (750 * 1024) / 8 };
 
-  // The site, but the page held back from the program's script on (its last
-  // script) until released: the window the program wrote at build time shows,
-  // the program is certainly not live yet.
+  // The site, but the page held back from the program's script on until
+  // released: the window the program wrote at build time shows, the program
+  // is certainly not live yet.
   async function serveHeld() {
     const html = readFileSync(join(SITE, 'index.html'), 'utf8');
-    const cut = html.lastIndexOf('<script>');
+    const cut = html.indexOf('<script type="text/plain" id="survey-program">');
+    assert.ok(cut > 0, 'the page holds no program script');
     let release;
     const released = new Promise((resolve) => { release = resolve; });
     const held = createServer((req, res) => {
