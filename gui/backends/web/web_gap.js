@@ -40,37 +40,60 @@ window.surveyGap = (function() {
         packed[i] = bytes.charCodeAt(i);
       }
     }
-    // A body in memory is read in microtasks: the compiler has it all
-    // before the next task.
-    var unpacked = new Response(packed).body.pipeThrough(new DecompressionStream('gzip'));
-    return new Response(unpacked).arrayBuffer().then(function(bytes) {
+    // Written and read straight, the stream unpacks in microtasks: the
+    // compiler has it all before the next task.
+    var gzip = new DecompressionStream('gzip');
+    var writer = gzip.writable.getWriter();
+    writer.write(packed);
+    writer.close();
+    var reader = gzip.readable.getReader();
+    var parts = [];
+    var size = 0;
+    var more = function(got) {
+      if (!got.done) {
+        parts.push(got.value);
+        size += got.value.length;
+        return reader.read().then(more);
+      }
+      var bytes = new Uint8Array(size);
+      for (var i = 0, at = 0; i < parts.length; at += parts[i].length, i++) {
+        bytes.set(parts[i], at);
+      }
       return WebAssembly.compile(bytes);
-    });
+    };
+    return reader.read().then(more);
   }
 
-  // The program's script runs one task after its WebAssembly began to
-  // compile, so that both compile at once.
-  function start() {
-    if (started || !read || !(drawn || framed)) {
+  // The WebAssembly starts unpacking once the window has been drawn and its
+  // data block read (the program's block, next, has begun).
+  function unpack() {
+    if (wasm || !(drawn || framed) || !(read || document.getElementById('survey-program'))) {
       return;
     }
-    started = true;
     try {
       wasm = compile();
     } catch (error) {
       wasm = Promise.reject(error);
     }
-    after(function() {
-      var block = document.getElementById('survey-program');
-      if (!block) {
-        console.error('the page holds no program (#survey-program)');
-        return;
-      }
-      var script = document.createElement('script');
-      script.textContent = block.textContent;
-      block.remove();
-      document.body.appendChild(script);
-    });
+  }
+
+  // The program's script runs once the page has been read to its end, its
+  // WebAssembly compiling meanwhile.
+  function start() {
+    unpack();
+    if (started || !read || !(drawn || framed)) {
+      return;
+    }
+    started = true;
+    var block = document.getElementById('survey-program');
+    if (!block) {
+      console.error('the page holds no program (#survey-program)');
+      return;
+    }
+    var script = document.createElement('script');
+    script.textContent = block.textContent;
+    block.remove();
+    document.body.appendChild(script);
   }
 
   // Runs a function in a task of its own, next after those waiting.

@@ -14,21 +14,26 @@ if (document.fonts) {
   });
 }
 
-// Compiled by the page's own script, away from the main thread.
+// Compiled by the page's own script, away from the main thread; made into
+// an instance at once, in the task that finds it compiled.
 Module['instantiateWasm'] = function(imports, receive) {
   var gap = window.surveyGap;
-  Promise.resolve(gap && gap.wasm())
-      .then(function(module) {
-        if (!module) {
-          throw new Error('the page compiled none');
-        }
-        return WebAssembly.instantiate(module, imports);
-      })
-      .then(function(instance) {
-        receive(instance);
-      }, function(error) {
-        abort('the program\'s WebAssembly is damaged: ' + error);
-      });
+  var damaged = function(error) {
+    abort('the program\'s WebAssembly is damaged: ' + error);
+  };
+  Promise.resolve(gap && gap.wasm()).then(function(module) {
+    var instance;
+    try {
+      if (!module) {
+        throw new Error('the page compiled none');
+      }
+      instance = new WebAssembly.Instance(module, imports);
+    } catch (error) {
+      damaged(error);
+      return;
+    }
+    receive(instance);
+  }, damaged);
   return {};
 };
 
