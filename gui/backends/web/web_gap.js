@@ -77,15 +77,15 @@ window.surveyGap = (function() {
     }
   }
 
-  // The program's script runs once the page has been read to its end, its
-  // WebAssembly compiling meanwhile.
+  // The program's script runs once its block has been read to its end (the
+  // parser has gone past it), its WebAssembly compiling meanwhile.
   function start() {
     unpack();
-    if (started || !read || !(drawn || framed)) {
+    var block = document.getElementById('survey-program');
+    if (started || !(drawn || framed) || !(read || (block && block.nextSibling))) {
       return;
     }
     started = true;
-    var block = document.getElementById('survey-program');
     if (!block) {
       console.error('the page holds no program (#survey-program)');
       return;
