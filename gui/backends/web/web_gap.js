@@ -7,8 +7,9 @@
 // place in the window's own pixels and the control it was given to, for
 // the program to take over once it runs (web_dom.js, survey_dom_live).
 // The program starts once the page has drawn the window in its fonts and
-// has been read to its end, so that nothing of it holds back that frame:
-// its script (the data block #survey-program) is not even parsed before.
+// has read the program's script, so that nothing of it holds back that
+// frame: that script (the data block #survey-program) is not even parsed
+// before.
 window.surveyGap = (function() {
   var win = document.querySelector('[data-window]');
   var kept = [];
@@ -44,8 +45,10 @@ window.surveyGap = (function() {
     // compiler has it all before the next task.
     var gzip = new DecompressionStream('gzip');
     var writer = gzip.writable.getWriter();
-    writer.write(packed);
-    writer.close();
+    // Damaged bytes fail the reading below, which says so.
+    var quiet = function() {};
+    writer.write(packed).catch(quiet);
+    writer.close().catch(quiet);
     var reader = gzip.readable.getReader();
     var parts = [];
     var size = 0;
