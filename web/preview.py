@@ -17,6 +17,7 @@ import base64
 import fcntl
 import json
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -83,7 +84,10 @@ class Browser:
 
     def _receive(self, deadline):
         while b"\0" not in self._buffer:
-            if time.monotonic() > deadline:
+            left = deadline - time.monotonic()
+            # A page that never gets ready leaves Chromium silent: wait no
+            # longer than the deadline for its next word.
+            if left <= 0 or not select.select([self._read], [], [], left)[0]:
                 raise TimeoutError("Chromium did not answer in time")
             chunk = os.read(self._read, 1 << 16)
             if not chunk:
@@ -118,8 +122,11 @@ def render(browser, page, width, height):
     browser.call("Page.enable", {}, session)
     browser.call("Page.navigate", {"url": page.resolve().as_uri()}, session)
     deadline = time.monotonic() + TIMEOUT
-    ready = browser.call("Runtime.evaluate", {"expression": READY, "awaitPromise": True, "returnByValue": True},
-                         session, deadline)
+    try:
+        ready = browser.call("Runtime.evaluate", {"expression": READY, "awaitPromise": True, "returnByValue": True},
+                             session, deadline)
+    except TimeoutError:
+        raise TimeoutError(f"the program's window was not live within {TIMEOUT:.0f} s") from None
     if "exceptionDetails" in ready:
         raise RuntimeError(f"the page failed: {ready['exceptionDetails'].get('text')}")
     shot = browser.call("Page.captureScreenshot", {"format": "png", "fromSurface": True}, session)
