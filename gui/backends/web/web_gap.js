@@ -6,10 +6,11 @@
 // leave, press, release and click and each Tab is kept in order, with its
 // place in the window's own pixels and the control it was given to, for
 // the program to take over once it runs (web_dom.js, survey_dom_live).
-// The program starts once the page has drawn the window in its fonts and
-// has read the program's script, so that nothing of it holds back that
-// frame: that script (the data block #survey-program) is not even parsed
-// before.
+// The program's script starts once the page has drawn the window in its
+// fonts and has read that script, so that nothing of it holds back that
+// frame: the script (the data block #survey-program) is not even parsed
+// before. On a slow network it then runs while its WebAssembly, next in
+// the page, is still arriving.
 window.surveyGap = (function() {
   var win = document.querySelector('[data-window]');
   var kept = [];
@@ -18,7 +19,11 @@ window.surveyGap = (function() {
   var framed = false;
   var read = document.readyState !== 'loading';
   var started = false;
-  var wasm = null;
+  var unpacked = false;
+  var compiled;
+  var wasm = new Promise(function(done) {
+    compiled = done;
+  });
 
   // The program's WebAssembly, gzip-compressed and base64-encoded in the
   // data block #survey-wasm: unpacked by the browser's own gzip, then
@@ -67,25 +72,30 @@ window.surveyGap = (function() {
     return reader.read().then(more);
   }
 
+  // Whether the parser has gone past a data block, so that it holds all of
+  // its text.
+  function passed(block) {
+    return read || (block && block.nextSibling);
+  }
+
   // The WebAssembly starts unpacking once the window has been drawn and its
-  // data block read (the program's block, next, has begun).
+  // data block read.
   function unpack() {
-    if (wasm || !(drawn || framed) || !(read || document.getElementById('survey-program'))) {
+    if (unpacked || !(drawn || framed) || !passed(document.getElementById('survey-wasm'))) {
       return;
     }
+    unpacked = true;
     try {
-      wasm = compile();
+      compiled(compile());
     } catch (error) {
-      wasm = Promise.reject(error);
+      compiled(Promise.reject(error));
     }
   }
 
-  // The program's script runs once its block has been read to its end (the
-  // parser has gone past it), its WebAssembly compiling meanwhile.
   function start() {
     unpack();
     var block = document.getElementById('survey-program');
-    if (started || !(drawn || framed) || !(read || (block && block.nextSibling))) {
+    if (started || !(drawn || framed) || !passed(block)) {
       return;
     }
     started = true;
@@ -214,7 +224,7 @@ window.surveyGap = (function() {
   }
 
   return {
-    // The program's WebAssembly module, once the program's script runs.
+    // The program's WebAssembly module, once compiled.
     wasm: function() {
       return wasm;
     },

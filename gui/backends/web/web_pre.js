@@ -1,8 +1,8 @@
 // Runs before the program starts. The page's own script (web_gap.js) runs
-// this one once the page has drawn the window written ahead of the program,
-// and has begun compiling the program's WebAssembly, which travels in the
-// page as a data block, so that the page needs no second request and also
-// works opened as a file. The start waits only for the page's own fonts,
+// this one once the page has drawn the window written ahead of the program;
+// it also compiles the program's WebAssembly, which travels in the page as
+// a data block, so that the page needs no second request and also works
+// opened as a file. The start waits only for the page's own fonts,
 // so that text is measured in the face it is drawn with; the end of the
 // program shows in the page.
 
