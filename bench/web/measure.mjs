@@ -144,7 +144,9 @@ async function jumpLatencies(browser, url, count) {
   await page.addInitScript(watchJumps);
   await open(page, url);
   for (let i = 0; i < count; i++) {
-    const point = await uncoveredPoint(page, 'Нет');
+    // Clear of Yes's box too: in Yes's rounded corner No shows, but the
+    // pointer there is on Yes, and No rightly stays.
+    const point = await uncoveredPoint(page, 'Нет', 'Нет', { clear: true });
     await page.mouse.move(5, 5);
     await page.mouse.move(point.x, point.y);
     await page.waitForFunction((n) => window.jumps.length > n, i, { timeout: 5000 });
