@@ -257,13 +257,15 @@ describe('before the program is live, on a phone\'s processor and network', () =
   // Lighthouse's mobile profile, as the benchmark applies it.
   const MOBILE = { offline: false, latency: 150, downloadThroughput: (1638.4 * 1024) / 8, uploadThroughput: (750 * 1024) / 8 };
 
-  // The site, but the page held back from the program's script on until
-  // released: the window the program wrote at build time shows, the program
-  // is certainly not live yet.
+  // The site, but the page held back from the program's WebAssembly on
+  // until released, as a slow network holds it: the window the program
+  // wrote at build time shows and the program's script may run, but the
+  // program is certainly not live yet.
   async function serveHeld() {
     const html = readFileSync(join(SITE, 'index.html'), 'utf8');
-    const cut = html.indexOf('<script type="text/plain" id="survey-program">');
-    assert.ok(cut > 0, 'the page holds no program script');
+    const cut = html.indexOf('<script type="application/octet-stream" id="survey-wasm">');
+    assert.ok(cut > html.indexOf('<script type="text/plain" id="survey-program">'),
+              'the page holds no program script ahead of its WebAssembly');
     let release;
     const released = new Promise((resolve) => { release = resolve; });
     const held = createServer((req, res) => {
@@ -340,6 +342,11 @@ describe('before the program is live, on a phone\'s processor and network', () =
         });
         await act(visit.page, at);
         await visit.page.waitForFunction(() => window.seen.busy !== null, null, { timeout: 10000 });
+        // The program's script has been taken up meanwhile, and waits for
+        // its WebAssembly.
+        await visit.page.waitForFunction(() => !document.getElementById('survey-program'), null, { timeout: 10000 });
+        assert.ok(await visit.page.evaluate(() => document.querySelector('[role="dialog"][aria-busy]') !== null),
+                  'the program was live without its WebAssembly');
         held.release();
         await visit.page.locator(LIVE_WINDOW).waitFor({ timeout: 30000 });
         await visit.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 30))));
