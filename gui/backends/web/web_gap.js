@@ -92,6 +92,8 @@ window.surveyGap = (function() {
     }
   }
 
+  // The program's script runs once the window has been drawn and the
+  // parser has gone past its block.
   function start() {
     unpack();
     var block = document.getElementById('survey-program');
