@@ -224,8 +224,7 @@ describe(`${ENGINE}: the buttons' text on their gradient`, () => {
       }
       const styles = await buttonStyles(page, buttons);
       await hideButtonText(page, buttons, true);
-      await page.settle();
-      const shot = await page.screenshot();
+      const shot = await page.steadyScreenshot();
       await hideButtonText(page, buttons, false);
       writeFileSync(join(OUT, `${ENGINE}-${view}-backgrounds.png`), shot);
       const image = decodePng(shot, `${ENGINE} ${view} screenshot`);

@@ -71,7 +71,7 @@ describe(`${ENGINE}: the faces`, () => {
 // The window alone, out of a screenshot of the viewport.
 async function windowShot(page) {
   const box = (await layout(page)).window;
-  const image = decodePng(await page.screenshot(), `${ENGINE} screenshot`);
+  const image = decodePng(await page.steadyScreenshot(), `${ENGINE} screenshot`);
   assert.deepEqual([image.width, image.height], [DESK.width, DESK.height], 'a screenshot in CSS pixels');
   return encodePng(cropImage(image, {
     left: Math.round(box.left), top: Math.round(box.top), width: Math.round(box.width), height: Math.round(box.height),

@@ -40,6 +40,20 @@ export class EnginePage {
     }));
   }
 
+  // A screenshot of what the page shows once it has stopped changing:
+  // WebKit's driver may hand over the frame before the last one drawn.
+  async steadyScreenshot({ tries = 10 } = {}) {
+    await this.settle();
+    let shot = await this.screenshot();
+    for (let i = 1; i < tries; i++) {
+      await this.settle();
+      const again = await this.screenshot();
+      if (again.equals(shot)) break;
+      shot = again;
+    }
+    return shot;
+  }
+
   async click(x, y) {
     await this.move(x, y);
     await this.down();
