@@ -17,8 +17,8 @@ const FontSpec& TControl::EffectiveFont() const {
   return Font.Params();
 }
 
-void TControl::CreateHandle(ControlParent& parent, const TFont& parent_font, WindowDriver& window,
-                            std::int32_t stacking, WindowScale scale) {
+void TControl::AttachTo(ControlParent& parent, const TFont& parent_font, WindowDriver& window,
+                        std::int32_t stacking, WindowScale scale) {
   parent_ = &parent;
   parent_font_ = &parent_font;
   window_ = &window;
@@ -26,17 +26,20 @@ void TControl::CreateHandle(ControlParent& parent, const TFont& parent_font, Win
   stacking_ = stacking;
   fit_width_ = Width;
   Layout();
+}
+
+void TControl::CreateHandle() {
   ControlSpec params;
   params.kind = kind_;
   params.name = Name;
   params.bounds = scale_.ToNative(BoundsRect());
   params.text = Caption.Get();
   params.font = drawn_font_;
-  params.stacking = stacking;
+  params.stacking = stacking_;
   params.tab_stop = TabStop;
   native_bounds_ = BoundsRect();
-  driver_ = window.CreateControl(params, *this);
-  ShowInView(LiesInView(native_bounds_, parent.ClientSize()));
+  driver_ = window_->CreateControl(params, *this);
+  ShowInView(LiesInView(native_bounds_, parent_->ClientSize()));
 }
 
 // A text in the system's font is laid out by the system; one in a font of

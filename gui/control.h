@@ -63,10 +63,12 @@ class TControl : public TComponent, public ControlSink {
   // fitted into its width.
   [[nodiscard]] const FontSpec& DrawnFont() const { return drawn_font_; }
 
-  // Creates the native control on the window's driver, `stacking` being its
-  // rank among the window's controls.
-  void CreateHandle(ControlParent& parent, const TFont& parent_font, WindowDriver& window,
-                    std::int32_t stacking, WindowScale scale);
+  // Joins the window, `stacking` being its rank among the window's controls,
+  // and fits its text there (measured on the window's driver).
+  void AttachTo(ControlParent& parent, const TFont& parent_font, WindowDriver& window, std::int32_t stacking,
+                WindowScale scale);
+  // Then creates the native control on the window's driver.
+  void CreateHandle();
 
   // Gives the keyboard focus to the control.
   void SetFocus();

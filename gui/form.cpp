@@ -58,9 +58,14 @@ void TForm::CreateHandle(Backend& backend, FormOwner& owner) {
   params.font = Font.Params();
   native_bounds_ = BoundsRect();
   driver_ = backend.CreateWindow(params, *this);
+  // Every text is measured before any native control is made: a page lays
+  // itself out again for each measure taken after a change to the window.
   std::int32_t created = 0;
   for (const auto& control : controls_) {
-    control->CreateHandle(*this, Font, *driver_, StackingRank(control->Kind(), created++), scale_);
+    control->AttachTo(*this, Font, *driver_, StackingRank(control->Kind(), created++), scale_);
+  }
+  for (const auto& control : controls_) {
+    control->CreateHandle();
   }
   focus_chain_ = TabOrderList();
 }

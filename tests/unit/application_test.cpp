@@ -2,6 +2,7 @@
 // exit code 0 on every way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,6 +56,24 @@ TEST_F(Application, StartsInOrderAndShowsOnlyWhenRunning) {
                                                     "CreateControl Button3", "CreateControl Label2",
                                                     "CreateControl Label3", "Show", "Run", "Quit"}));
   EXPECT_TRUE(visible_in_loop);
+}
+
+// A page lays itself out again for every measure taken after a change to
+// the window, so no native control is made before the last text is measured.
+TEST_F(Application, MeasuresEveryTextBeforeMakingAnyControl) {
+  Hl().SetTextMeasure([this](std::string_view text, const gui::FontSpec& font) {
+    Hl().Record("MeasureText " + std::string(text));
+    return gui::Extent{static_cast<std::int32_t>(text.size()) * (font.IsSystemDefault() ? 8 : 30), 15};
+  });
+  CreateSurvey();
+  const std::vector<std::string>& calls = Hl().Calls();
+  const auto first_control = std::find_if(
+      calls.begin(), calls.end(), [](const std::string& call) { return call.starts_with("CreateControl"); });
+  const auto is_measure = [](const std::string& call) { return call.starts_with("MeasureText"); };
+  ASSERT_NE(first_control, calls.end());
+  EXPECT_TRUE(std::any_of(calls.begin(), first_control, is_measure)) << "no text measured at all";
+  EXPECT_TRUE(std::none_of(first_control, calls.end(), is_measure))
+      << "a text measured after the first control was made";
 }
 
 TEST_F(Application, WindowIsHiddenUntilRunThenCentred) {
