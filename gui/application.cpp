@@ -5,7 +5,7 @@
 
 #include "gui/error.h"
 #include "gui/platform.h"
-#include "gui/reader/loader.h"
+#include "gui/reader/stored.h"
 #include "gui/text.h"
 
 namespace gui {
@@ -56,7 +56,7 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form, const FormClass& form_
   form->SetClass(form_class);
   const std::string resource = AsciiUpperCase(form_class.name);
   if (const auto text = backend_->FindResource(resource)) {
-    if (const auto error = ReadDescription(*text, *form, form_class)) {
+    if (const auto error = ReadStoredDescription(*text, *form, form_class)) {
       FailStartup(
           error->Format(form_class.description_file.empty() ? resource : form_class.description_file));
     }

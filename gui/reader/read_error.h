@@ -13,11 +13,14 @@ struct SourcePosition {
 };
 
 struct ReadError {
-  SourcePosition position;
+  SourcePosition position;  // line 0: in no text (a packed description's)
   std::string message;
 
-  // "unit1.lfm:12:5: message"
+  // "unit1.lfm:12:5: message", or "unit1.lfm: message" where no text is.
   [[nodiscard]] std::string Format(std::string_view source) const {
+    if (position.line <= 0) {
+      return std::string(source) + ": " + message;
+    }
     return std::string(source) + ":" + std::to_string(position.line) + ":" + std::to_string(position.column) +
            ": " + message;
   }

@@ -10,6 +10,7 @@
 
 #include "gui/backends/headless/headless_backend.h"
 #include "gui/reader/loader.h"
+#include "gui/reader/packed.h"
 #include "gui/reader/parser.h"
 #include "gui/text.h"
 #include "unit1.h"
@@ -132,11 +133,38 @@ bool CheckDescription(std::string_view text) {
   gui::headless::HeadlessBackend backend;  // outlives the native side of the form
   TForm1 form;
   const auto error = gui::ReadDescription(text, form, TForm1::ClassInfo());
+  // Whatever the text reader reads, packed, reads the same.
+  if (const auto tree = gui::ParseDescription(text)) {
+    Require(CheckPacked(gui::PackDescription(tree.Value())) == !error,
+            "the packed description and its text are read differently");
+  }
   if (error) {
     CheckError(text, *error);
     return false;
   }
   CheckForm(text, form);
+  CreateNatively(form, backend);
+  return true;
+}
+
+bool CheckPacked(std::string_view packed) {
+  const auto tree = gui::UnpackDescription(packed);
+  if (!tree) {
+    const gui::ReadError& error = tree.Error();
+    const std::string prefix = "packed form, byte ";
+    Require(error.position.line == 0, "a packing's error at a line: " + error.Format("input"));
+    Require(error.message.starts_with(prefix), "a packing's error names no byte: " + error.message);
+    Require(std::stoul(error.message.substr(prefix.size())) <= packed.size(),
+            "a byte past the end: " + error.message);
+    return false;
+  }
+  Require(gui::PackDescription(tree.Value()) == packed, "unpacked to a tree that packs to other bytes");
+  gui::headless::HeadlessBackend backend;
+  TForm1 form;
+  if (const auto error = gui::ApplyDescription(tree.Value(), form, TForm1::ClassInfo())) {
+    Require(!error->message.empty(), "empty message at " + error->Format("input"));
+    return false;
+  }
   CreateNatively(form, backend);
   return true;
 }

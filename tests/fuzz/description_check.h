@@ -10,4 +10,9 @@ namespace survey_fuzz {
 // the result breaks the promise; returns whether the text was accepted.
 bool CheckDescription(std::string_view text);
 
+// The same for a packed description (gui/reader/packed.h), from any bytes:
+// a window, or an error naming a byte of them; what unpacks packs back to
+// the same bytes.
+bool CheckPacked(std::string_view packed);
+
 }  // namespace survey_fuzz

@@ -1,0 +1,247 @@
+// Packs and unpacks the description tree (the layout is in packed.h).
+#include "gui/reader/packed.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "gui/reader/lexer.h"
+
+namespace gui {
+
+namespace {
+
+constexpr std::string_view kMagic = "SVD1";
+// As deep as the text reader lets objects nest.
+constexpr int kMaxDepth = 16;
+
+void PutCount(std::string& out, std::uint32_t value) {
+  do {
+    auto byte = static_cast<unsigned char>(value & 0x7FU);
+    value >>= 7U;
+    if (value != 0) {
+      byte |= 0x80U;
+    }
+    out.push_back(static_cast<char>(byte));
+  } while (value != 0);
+}
+
+void PutString(std::string& out, std::string_view text) {
+  PutCount(out, static_cast<std::uint32_t>(text.size()));
+  out.append(text);
+}
+
+void PutPosition(std::string& out, const SourcePosition& position) {
+  PutCount(out, static_cast<std::uint32_t>(position.line));
+  PutCount(out, static_cast<std::uint32_t>(position.column));
+}
+
+void PutObject(std::string& out, const ObjectNode& node) {
+  PutString(out, node.name);
+  PutPosition(out, node.position);
+  PutString(out, node.class_name);
+  PutPosition(out, node.class_position);
+  PutCount(out, static_cast<std::uint32_t>(node.properties.size()));
+  for (const PropertyNode& property : node.properties) {
+    PutString(out, property.name);
+    PutPosition(out, property.position);
+    const ValueNode& value = property.value;
+    out.push_back(static_cast<char>(value.kind));
+    if (value.kind == ValueNode::Kind::Integer) {
+      const auto bits = static_cast<std::uint32_t>(value.integer);
+      PutCount(out, (bits << 1U) ^ (value.integer < 0 ? 0xFFFFFFFFU : 0U));
+    } else {
+      PutString(out, value.text);
+    }
+    PutPosition(out, value.position);
+  }
+  PutCount(out, static_cast<std::uint32_t>(node.children.size()));
+  for (const ObjectNode& child : node.children) {
+    PutObject(out, child);
+  }
+}
+
+class Unpacker {
+ public:
+  explicit Unpacker(std::string_view packed) : packed_(packed) {}
+
+  Expected<ObjectNode> Unpack() {
+    if (!packed_.starts_with(kMagic)) {
+      return Damaged("not a packed description (it starts with no \"SVD1\")");
+    }
+    at_ = kMagic.size();
+    ObjectNode root;
+    if (auto error = Object(root, 0)) {
+      return *error;
+    }
+    if (at_ != packed_.size()) {
+      return Damaged("more bytes after the description");
+    }
+    return root;
+  }
+
+ private:
+  using MaybeError = std::optional<ReadError>;
+
+  // Named at the first byte of what is wrong.
+  [[nodiscard]] static ReadError Damaged(std::size_t at, std::string_view what) {
+    return ReadError{{0, 0}, "packed form, byte " + std::to_string(at) + ": " + std::string(what)};
+  }
+  [[nodiscard]] ReadError Damaged(std::string_view what) const { return Damaged(at_, what); }
+
+  MaybeError Count(std::uint32_t& value, std::string_view what) {
+    value = 0;
+    const std::size_t start = at_;
+    for (unsigned shift = 0;; shift += 7) {
+      if (at_ == packed_.size()) {
+        return Damaged(start, "ends inside " + std::string(what));
+      }
+      const auto byte = static_cast<unsigned char>(packed_[at_]);
+      if (shift == 28 && (byte & 0xF0U) != 0) {
+        return Damaged(start, std::string(what) + " does not fit in 32 bits");
+      }
+      // One way only to write each number: a packing unpacks to one tree
+      // and packs back to the same bytes.
+      if (byte == 0 && shift > 0) {
+        return Damaged(start, std::string(what) + " written with needless bytes");
+      }
+      value |= static_cast<std::uint32_t>(byte & 0x7FU) << shift;
+      ++at_;
+      if ((byte & 0x80U) == 0) {
+        return std::nullopt;
+      }
+    }
+  }
+
+  // Nothing can hold more items than bytes are left.
+  MaybeError Items(std::uint32_t& count, std::string_view what) {
+    const std::size_t start = at_;
+    if (auto error = Count(count, what)) {
+      return error;
+    }
+    if (count > packed_.size() - at_) {
+      return Damaged(start, std::to_string(count) + " " + std::string(what) + ", more than the bytes left");
+    }
+    return std::nullopt;
+  }
+
+  MaybeError String(std::string& text, std::string_view what) {
+    const std::size_t start = at_;
+    std::uint32_t size = 0;
+    if (auto error = Count(size, std::string(what) + "'s length")) {
+      return error;
+    }
+    if (size > packed_.size() - at_) {
+      return Damaged(start,
+                     std::string(what) + " of " + std::to_string(size) + " bytes, more than the bytes left");
+    }
+    const std::string_view bytes = packed_.substr(at_, size);
+    if (Lexer::CheckText(bytes)) {
+      return Damaged(start, std::string(what) + " is not UTF-8");
+    }
+    text.assign(bytes);
+    at_ += size;
+    return std::nullopt;
+  }
+
+  MaybeError Position(SourcePosition& position) {
+    const std::size_t start = at_;
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+    if (auto error = Count(line, "a line")) {
+      return error;
+    }
+    if (auto error = Count(column, "a column")) {
+      return error;
+    }
+    constexpr auto kMax = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+    if (line == 0 || column == 0 || line > kMax || column > kMax) {
+      return Damaged(start, "a position outside any text");
+    }
+    position = {static_cast<std::int32_t>(line), static_cast<std::int32_t>(column)};
+    return std::nullopt;
+  }
+
+  MaybeError Value(ValueNode& value) {
+    if (at_ == packed_.size()) {
+      return Damaged("ends before a value");
+    }
+    const auto kind = static_cast<unsigned char>(packed_[at_]);
+    if (kind > static_cast<unsigned char>(ValueNode::Kind::Identifier)) {
+      return Damaged("unknown kind of value " + std::to_string(kind));
+    }
+    ++at_;
+    value.kind = static_cast<ValueNode::Kind>(kind);
+    if (value.kind == ValueNode::Kind::Integer) {
+      std::uint32_t bits = 0;
+      if (auto error = Count(bits, "an integer")) {
+        return error;
+      }
+      const std::uint32_t magnitude = bits >> 1U;
+      value.integer =
+          (bits & 1U) != 0 ? -static_cast<std::int32_t>(magnitude) - 1 : static_cast<std::int32_t>(magnitude);
+    } else if (auto error = String(value.text, "a value")) {
+      return error;
+    }
+    return Position(value.position);
+  }
+
+  MaybeError Object(ObjectNode& node, int depth) {
+    if (depth >= kMaxDepth) {
+      return Damaged("objects nested more than " + std::to_string(kMaxDepth) + " deep");
+    }
+    if (auto error = String(node.name, "an object's name")) {
+      return error;
+    }
+    if (auto error = Position(node.position)) {
+      return error;
+    }
+    if (auto error = String(node.class_name, "a class name")) {
+      return error;
+    }
+    if (auto error = Position(node.class_position)) {
+      return error;
+    }
+    std::uint32_t count = 0;
+    if (auto error = Items(count, "properties")) {
+      return error;
+    }
+    for (; count > 0; --count) {
+      PropertyNode& property = node.properties.emplace_back();
+      if (auto error = String(property.name, "a property's name")) {
+        return error;
+      }
+      if (auto error = Position(property.position)) {
+        return error;
+      }
+      if (auto error = Value(property.value)) {
+        return error;
+      }
+    }
+    if (auto error = Items(count, "objects")) {
+      return error;
+    }
+    for (; count > 0; --count) {
+      if (auto error = Object(node.children.emplace_back(), depth + 1)) {
+        return error;
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::string_view packed_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+std::string PackDescription(const ObjectNode& root) {
+  std::string out(kMagic);
+  PutObject(out, root);
+  return out;
+}
+
+Expected<ObjectNode> UnpackDescription(std::string_view packed) { return Unpacker(packed).Unpack(); }
+
+}  // namespace gui
