@@ -2,7 +2,6 @@
 // it binds, and what the native side receives.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "fixture.h"
 #include "gui/reader/parser.h"
 #include "gui/resource.h"
+#include "tools/file_text.h"
 
 namespace survey_test {
 namespace {
@@ -30,15 +30,8 @@ class Description : public AppTest {
 // The file the class says its description is written in.
 std::string SourceFile() {
   const std::string path = SURVEY_SOURCE_DIR "/src/" + std::string(TForm1::ClassInfo().description_file);
-  // stdio rather than istreambuf_iterator, which GCC 12 at -O3 warns about.
   std::string text;
-  if (std::FILE* file = std::fopen(path.c_str(), "rb"); file != nullptr) {
-    char buffer[4096];
-    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-      text.append(buffer, n);
-    }
-    static_cast<void>(std::fclose(file));
-  }
+  EXPECT_TRUE(tools::ReadFile(path.c_str(), text)) << path;
   return text;
 }
 

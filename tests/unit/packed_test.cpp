@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "gui/reader/loader.h"
 #include "gui/reader/parser.h"
+#include "tools/file_text.h"
 #include "unit1.h"
 
 namespace survey_test {
@@ -46,8 +45,8 @@ void ExpectSameTree(const gui::ObjectNode& a, const gui::ObjectNode& b) {
 }
 
 gui::ObjectNode SurveyTree() {
-  std::ifstream file(SURVEY_SOURCE_DIR "/src/unit1.lfm", std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::string text;
+  EXPECT_TRUE(tools::ReadFile(SURVEY_SOURCE_DIR "/src/unit1.lfm", text));
   auto tree = gui::ParseDescription(text);
   EXPECT_TRUE(tree.HasValue()) << (tree ? "" : tree.Error().Format("unit1.lfm"));
   return tree ? tree.Value() : gui::ObjectNode{};
