@@ -141,7 +141,7 @@ describe('a spent tap', () => {
     assert.equal((await layout(page)).focused, 'Выход');
     for (let i = 0; i < 10; i++) {
       const before = (await layout(page)).controls['Нет'].local;
-      await fingerTap(page, await uncoveredPoint(page, 'Нет', 'Да'));
+      await fingerTap(page, await uncoveredPoint(page, 'Нет', 'Да', { clear: true }));
       await settle(page);
       const now = await layout(page);
       assert.ok(Math.abs(now.controls['Нет'].local.left - before.left) >= NO.width, `tap ${i} did not make No jump`);

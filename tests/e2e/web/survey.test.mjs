@@ -165,7 +165,7 @@ describe('the pointer and No', () => {
     const win = start.window;
     for (let i = 0; i < 30; i++) {
       const before = (await layout(visit.page)).controls['Нет'].local;
-      const point = await uncoveredPoint(visit.page, 'Нет');
+      const point = await uncoveredPoint(visit.page, 'Нет', 'Нет', { clear: true });
       await visit.page.mouse.move(win.left - 40, win.top - 40);
       await visit.page.mouse.move(point.x, point.y);
       const now = (await layout(visit.page)).controls['Нет'].local;
@@ -226,7 +226,9 @@ describe('answering', () => {
 
 describe('a phone upright, touch only', () => {
   // Finger-sized taps on the part of No nearest Yes: the browser would give
-  // such a tap, or the click after No has jumped, to Yes.
+  // such a tap, or the click after No has jumped, to Yes. Clear of Yes's
+  // box: where No lies under Yes's rounded corner, No shows there, but a
+  // finger there is on Yes, and No rightly stays.
   test('the whole window fits, scaled; 60 taps on No make it jump every time and never answer Yes', async () => {
     const visit = await newPage({ viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
     await open(visit.page, `${server.origin}/`);
@@ -235,7 +237,7 @@ describe('a phone upright, touch only', () => {
     await windowShot(visit.page, 'phone');
     for (let i = 0; i < 60; i++) {
       const before = (await layout(visit.page)).controls['Нет'].local;
-      const point = await uncoveredPoint(visit.page, 'Нет', 'Да');
+      const point = await uncoveredPoint(visit.page, 'Нет', 'Да', { clear: true });
       await fingerTap(visit.page, point);
       // A late click would come in the next frames.
       await visit.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 30))));
