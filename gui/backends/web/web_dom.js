@@ -20,6 +20,26 @@ mergeInto(LibraryManager.library, {
     // The window drawn ahead of the program, until the first window made
     // has looked at it.
     ahead: undefined,
+    // The viewport's size, until it changes: read while the page is laid
+    // out, it costs nothing; read after the controls have been set up, it
+    // would lay the page out once more.
+    viewport: null,
+    watchingViewport: false,
+
+    viewportNow: function() {
+      if (!SurveyDom.viewport) {
+        var root = document.documentElement;
+        SurveyDom.viewport = [root.clientWidth, root.clientHeight];
+      }
+      if (!SurveyDom.watchingViewport) {
+        SurveyDom.watchingViewport = true;
+        // Before any window's own listener, which asks for the new size.
+        window.addEventListener('resize', function() {
+          SurveyDom.viewport = null;
+        });
+      }
+      return SurveyDom.viewport;
+    },
 
     text: function(ptr, len) {
       return len ? UTF8ToString(ptr, len) : '';
@@ -232,6 +252,8 @@ mergeInto(LibraryManager.library, {
 
   survey_dom_window_create__deps: ['$SurveyDom'],
   survey_dom_window_create: function(handle, name, nameLen) {
+    // Before anything of the window is written.
+    SurveyDom.viewportNow();
     var ahead = SurveyDom.aheadOf(SurveyDom.text(name, nameLen));
     var el = ahead || document.createElement('div');
     el.className = 'window';
@@ -355,10 +377,11 @@ mergeInto(LibraryManager.library, {
     win.announce.remove();
   },
 
+  survey_dom_viewport__deps: ['$SurveyDom'],
   survey_dom_viewport: function(width, height) {
-    var root = document.documentElement;
-    HEAP32[width >> 2] = root.clientWidth;
-    HEAP32[height >> 2] = root.clientHeight;
+    var size = SurveyDom.viewportNow();
+    HEAP32[width >> 2] = size[0];
+    HEAP32[height >> 2] = size[1];
   },
 
   survey_dom_button_create__deps: ['$SurveyDom'],
