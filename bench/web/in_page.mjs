@@ -27,10 +27,11 @@ export function watchLoad() {
     channel.port2.postMessage(0);
   };
   // The outermost element that holds just this caption: the control itself,
-  // not the text inside it.
+  // not the text inside it. Scripts and style sheets hold no caption, and
+  // reading their text every frame would charge a page for its size.
   const control = (caption, from = document.body) => {
     if (!from) return null;
-    for (const el of from.querySelectorAll('*')) {
+    for (const el of from.querySelectorAll('*:not(script):not(style)')) {
       if (el.textContent === caption && el.parentElement.textContent !== caption) return el;
     }
     return null;
