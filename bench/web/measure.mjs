@@ -387,10 +387,11 @@ function report({ version, built, weight, minutes, busy, frames, others, mobile,
     '(750 kbit/s), on the page before it navigates. The viewport stays as above: the profile slows the phone, it ' +
     'does not shrink the screen.',
     '- First frame: found from inside the page by a script the driver adds before any of the page\'s own: on each ' +
-    'animation frame it looks for the controls by their captions and takes the first frame in which the question, ' +
-    'Yes, No and the credit are rendered, the parked verdict and Exit exist, and every font face has loaded; the time ' +
-    'is taken in a task posted from that frame, which runs once the frame is drawn. Our page\'s markup holds the ' +
-    'window as the program itself wrote it at build time from its description (checked), busy until the program is ' +
+    'animation frame it looks for the controls by their captions (among the elements that are no script or ' +
+    'style sheet) and takes the first frame in which the question, Yes, No and the credit are rendered, the ' +
+    'parked verdict and Exit exist, and every font face has loaded; the time is taken in a task posted from that ' +
+    'frame, which runs once the frame is drawn. Our page\'s markup holds the window as the program itself wrote it ' +
+    'at build time from its description (checked), busy until the program is ' +
     'live and takes it over: the first frame is that markup drawn, the first jump needs the live program.',
     `- First jump: from the moment the navigation is sent, the driver moves the real pointer (\`Input.dispatchMouseEvent\`) ` +
     `every ${MOVE_EVERY_MS} ms (${mobile.movedEvery.toFixed(1)} ms in this run, median of the loads), alternately ` +
