@@ -23,7 +23,7 @@
 std::uint32_t gui::PlatformTickCount() { return 0; }
 
 int main(int argc, char** argv) {
-  const bool checked = argc != 4 || std::strcmp(argv[1], "--unchecked") != 0;
+  const bool checked = argc < 2 || std::strcmp(argv[1], "--unchecked") != 0;
   if (argc != (checked ? 3 : 4)) {
     static_cast<void>(std::fputs("usage: survey_pack [--unchecked] DESCRIPTION OUT\n", stderr));
     return 2;
