@@ -18,8 +18,11 @@
 #             from screen readers
 #   prerender_broken   a description the program rejects fails with the
 #             reader's message and writes nothing
+#   pack_broken   the packer (PACK, survey_pack) fails on it the same way and
+#             writes nothing; --unchecked packs it all the same, for a test
+#             page that is to say what is wrong with it
 # usage: cmake -DCASE=<case> -DTOOL=<survey_describe> -DPRERENDER=<survey_prerender>
-#              -DSOURCE_DIR=<root> -DWORK=<scratch folder> -P check.cmake
+#              -DPACK=<survey_pack> -DSOURCE_DIR=<root> -DWORK=<scratch folder> -P check.cmake
 set(step ${SOURCE_DIR}/web/captions.cmake)
 set(real ${SOURCE_DIR}/src/unit1.lfm)
 file(REMOVE_RECURSE ${WORK}/${CASE})
@@ -177,6 +180,26 @@ font:48px \"Arial Narrow\", sans-serif}")
            "<button type=\"button\" class=\"control button\" tabindex=\"-1\" aria-hidden=\"true\" \
 data-control=\"Button3\"><span class=\"text\">Выход</span></button>")
   endif()
+elseif(CASE STREQUAL "pack_broken")
+  file(READ ${real} text)
+  string(REPLACE "OnMouseEnter = Button2MouseEnter" "OnMouseEnter = Button2MouseEnters" text "${text}")
+  set(description ${WORK}/${CASE}/unit1.lfm)
+  file(WRITE ${description} "${text}")
+  set(packed ${WORK}/${CASE}/unit1.lfm.packed)
+  execute_process(COMMAND ${PACK} ${description} ${packed} RESULT_VARIABLE result ERROR_VARIABLE error)
+  expect("the packer fails" "${result}" "1")
+  expect("the reader's message" "${error}" "${description}:42:20: unknown handler 'Button2MouseEnters' for \
+'OnMouseEnter'; expected one of Button1Click, Button2Click, Button2MouseEnter, Button3Click\n")
+  if(EXISTS ${packed})
+    message(SEND_ERROR "${packed} was written")
+  endif()
+  execute_process(COMMAND ${PACK} --unchecked ${description} ${packed} RESULT_VARIABLE result ERROR_VARIABLE error)
+  expect("unchecked, the packer succeeds" "${result}" "0")
+  expect("unchecked, it says nothing" "${error}" "")
+  file(READ ${packed} head LIMIT 4 HEX)
+  expect("unchecked, the packed form (\"SVD1\")" "${head}" "53564431")
+  execute_process(COMMAND ${PACK} --unchecked ${description} RESULT_VARIABLE result ERROR_VARIABLE error)
+  expect("--unchecked with no output named is a usage error" "${result}" "2")
 else()
   message(FATAL_ERROR "unknown case '${CASE}'")
 endif()
