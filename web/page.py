@@ -4,8 +4,9 @@ shows, read from the window's stored description: the window's caption as
 the title, the question and its answers as the description, and the
 preview image's address, absolute when the site's public address is known.
 The page's stylesheet (with the rules that draw the window written ahead
-of the program, --markup-style), the window's markup (--markup), the
-script for the time before the program is live (--gap), the program's
+of the program, --markup-style), the window's markup (--markup), its
+faces (--face FAMILY=FILE, each a data block of the font file in base64),
+the script for the time before the program is live (--gap), the program's
 script (a data block, which that script runs once the window has been
 drawn) and its WebAssembly (--wasm, base64, as a data block that is read,
 never run) go inside it, so that one request brings all of it; its
@@ -16,7 +17,8 @@ usage: page.py --description unit1.lfm --template index.html --out index.html
                --question Label1 --answers Button1,Button2
                --image preview.png --image-size 1200x630 [--site-url URL]
                --style survey.css --markup window.html --markup-style window.css
-               --gap gap.js --script survey.js --wasm survey.js.wasm64
+               --face "Arial Narrow=narrow.woff2" --gap gap.js
+               --script survey.js --wasm survey.js.wasm64
 
 Only what the preview needs is read: each object's name and its Caption, a
 string in single quotes ('' for a quote). A caption written any other way
@@ -116,6 +118,26 @@ def base64_block(path):
     return text
 
 
+FONT_TYPES = {".woff2": "font/woff2", ".woff": "font/woff", ".ttf": "font/ttf", ".otf": "font/otf"}
+
+
+def face_blocks(faces):
+    """A data block for each FAMILY=FILE: the font file in base64, its
+    family's name in data-face, for the page's own script to make it a
+    face."""
+    blocks = []
+    for face in faces:
+        family, sep, path = face.partition("=")
+        if not sep or not family or not path:
+            raise ValueError(f"--face {face!r}: not FAMILY=FILE")
+        kind = FONT_TYPES.get(Path(path).suffix.lower())
+        if not kind:
+            raise ValueError(f"{path}: not a font file ({', '.join(FONT_TYPES)})")
+        data = base64.b64encode(Path(path).read_bytes()).decode("ascii")
+        blocks.append(f'<script type="{kind}" data-face="{html.escape(family, quote=True)}">{data}</script>')
+    return "".join(blocks)
+
+
 def allow_inline(page):
     """The page with its security policy allowing each of its inline scripts
     and stylesheets, and the program's script run later from its data
@@ -138,6 +160,7 @@ def parse_arguments():
     for name in ("--description", "--template", "--out", "--question", "--answers", "--image",
                  "--image-size", "--style", "--script", "--wasm", "--markup", "--markup-style", "--gap"):
         parser.add_argument(name, required=True)
+    parser.add_argument("--face", action="append", default=[])
     parser.add_argument("--site-url", default="")
     return parser.parse_args()
 
@@ -159,6 +182,7 @@ def main():
             "SCRIPT": inline("script", args.script),
             "WASM": base64_block(args.wasm),
             "MARKUP": Path(args.markup).read_text(encoding="utf-8"),
+            "FACES": face_blocks(args.face),
         }
     except (DescriptionError, ValueError, OSError) as error:
         sys.exit(f"page.py: {error}")

@@ -25,6 +25,33 @@ window.surveyGap = (function() {
     compiled = done;
   });
 
+  // The bytes a data block holds in base64, the block taken out.
+  function bytesOf(block) {
+    var text = block.textContent;
+    block.remove();
+    if (Uint8Array.fromBase64) {
+      return Uint8Array.fromBase64(text);
+    }
+    var chars = atob(text);
+    var bytes = new Uint8Array(chars.length);
+    for (var i = 0; i < chars.length; i++) {
+      bytes[i] = chars.charCodeAt(i);
+    }
+    return bytes;
+  }
+
+  // The page's own faces travel as data blocks (script[data-face], the
+  // family's name in that attribute), made faces here from their bytes:
+  // a face given as bytes is ready in this task, where a url() in a style
+  // sheet would be fetched and decoded on its own round trip, and the
+  // window waits for it.
+  if (window.FontFace && document.fonts) {
+    document.querySelectorAll('script[data-face]').forEach(function(block) {
+      var family = block.getAttribute('data-face');
+      document.fonts.add(new FontFace(family, bytesOf(block)));
+    });
+  }
+
   // The program's WebAssembly, gzip-compressed and base64-encoded in the
   // data block #survey-wasm: unpacked by the browser's own gzip, then
   // compiled away from the main thread (compiled as it is unpacked, it
@@ -34,18 +61,7 @@ window.surveyGap = (function() {
     if (!block) {
       throw new Error('the page holds no WebAssembly (#survey-wasm)');
     }
-    var text = block.textContent;
-    block.remove();
-    var packed;
-    if (Uint8Array.fromBase64) {
-      packed = Uint8Array.fromBase64(text);
-    } else {
-      var bytes = atob(text);
-      packed = new Uint8Array(bytes.length);
-      for (var i = 0; i < bytes.length; i++) {
-        packed[i] = bytes.charCodeAt(i);
-      }
-    }
+    var packed = bytesOf(block);
     // Written and read straight, the stream unpacks in microtasks: the
     // compiler has it all before the next task.
     var gzip = new DecompressionStream('gzip');

@@ -108,17 +108,21 @@ describe('the question at 1280 x 1024', () => {
     const policy = html.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/);
     assert.ok(policy, 'no Content-Security-Policy meta tag');
     assert.match(policy[1], /default-src 'none'/);
-    assert.doesNotMatch(policy[1], /'unsafe-inline'|'unsafe-eval'|'unsafe-hashes'|https?:|\*/);
+    assert.doesNotMatch(policy[1], /'unsafe-inline'|'unsafe-eval'|'unsafe-hashes'|https?:|data:|\*/);
     // What the page holds inline runs or applies only by its hash, each
     // listed under its own directive; no element carries a style of its own.
-    // The program's WebAssembly is a data block: base64, read and never run.
-    // Its script is one too, which the page's own script runs by its hash.
+    // The program's WebAssembly and the page's face are data blocks: base64,
+    // read and never run. The program's script is one too, which the page's
+    // own script runs by its hash.
     const data = [...html.matchAll(/<script type="application\/octet-stream" id="survey-wasm">([^<]*)<\/script>/g)];
     assert.equal(data.length, 1, 'the WebAssembly\'s data block');
-    assert.match(data[0][1], /^[A-Za-z0-9+/]+={0,2}$/);
+    const face = [...html.matchAll(/<script type="font\/woff2?" data-face="Arial Narrow">([^<]*)<\/script>/g)];
+    assert.equal(face.length, 1, 'the face\'s data block');
+    for (const block of [data, face]) assert.match(block[0][1], /^[A-Za-z0-9+/]+={0,2}$/);
     const program = [...html.matchAll(/<script type="text\/plain" id="survey-program">([\s\S]*?)<\/script>/g)];
     assert.equal(program.length, 1, 'the program\'s script as a data block');
-    assert.doesNotMatch(html.replace(data[0][0], '').replace(program[0][0], ''), /\sstyle=|<script\s|<style\s/);
+    const rest = [data, face, program].reduce((text, block) => text.replace(block[0][0], ''), html);
+    assert.doesNotMatch(rest, /\sstyle=|<script\s|<style\s/);
     const directive = (name) => policy[1].split(';').map((d) => d.trim().split(/\s+/)).find((d) => d[0] === name);
     const inline = [...html.matchAll(/<(script|style)>([\s\S]*?)<\/\1>/g)];
     assert.deepEqual([...new Set(inline.map((m) => m[1]))].sort(), ['script', 'style']);
