@@ -1,7 +1,7 @@
 // Measures the web page in headless Chromium against two hand-written pages
 // with the same window: bench/peers/plain_page (one file, inline style and
 // script, the narrow face from the system, the genre's usual form) and
-// bench/peers/web_peer (our own stylesheet and font around hand-written
+// bench/peers/web_peer (our own stylesheet and face around hand-written
 // markup). Every page comes from its own server on the loopback interface,
 // text gzipped as static hosts send it, and every load is cold: a fresh
 // browser context, nothing cached.
@@ -182,11 +182,17 @@ const site = resolve(args.site);
 const built = describeBuild(site);
 const peerDir = mkdtempSync(join(tmpdir(), 'survey-peer-'));
 cpSync(args.peer, peerDir, { recursive: true });
-// The peer looks the same: the page's own stylesheet (with its font), which
-// the page holds inline, and its icon.
-const ownStyle = readFileSync(join(site, 'index.html'), 'utf8').match(/<style>([\s\S]*?)<\/style>/);
+// The peer looks the same: the page's own stylesheet, which the page holds
+// inline, with the page's face in it as hand-written pages carry one (a
+// data: URL in @font-face), and its icon.
+const ownPage = readFileSync(join(site, 'index.html'), 'utf8');
+const ownStyle = ownPage.match(/<style>([\s\S]*?)<\/style>/);
 if (!ownStyle) throw new Error(`${site}/index.html: no stylesheet in it`);
-writeFileSync(join(peerDir, 'survey.css'), ownStyle[1]);
+const faces = [...ownPage.matchAll(/<script type="(font\/[\w-]+)" data-face="([^"]+)">([^<]*)<\/script>/g)]
+  .map(([, type, family, data]) => `@font-face{font-family:"${family}";src:url(data:${type};base64,${data}) ` +
+                                    `format("${type.slice('font/'.length)}");font-display:block}`);
+if (!faces.length) throw new Error(`${site}/index.html: no face in it`);
+writeFileSync(join(peerDir, 'survey.css'), faces.join('') + ownStyle[1]);
 cpSync(join(site, 'survey-32.png'), join(peerDir, 'survey-32.png'));
 
 const servers = {
@@ -301,7 +307,7 @@ function report({ version, built, weight, minutes, busy, frames, others, mobile,
     'images as they are, `Cache-Control: no-store`. The pages beside ours: the plain page ' +
     '(`bench/peers/plain_page/`, one hand-written file with inline style and script, the narrow face from the ' +
     'system, no embedded font) and the peer (`bench/peers/web_peer/`, hand-written markup with our stylesheet ' +
-    'and font).',
+    'and our face as hand-written pages carry one, a `data:` URL in `@font-face`).',
     '',
     '### Goals',
     '',
@@ -344,7 +350,7 @@ function report({ version, built, weight, minutes, busy, frames, others, mobile,
     ...Object.entries(others ?? {}).map(([engine, got]) => `| ${ENGINE_NAMES[engine]}, no throttling: first frame | ` +
       `${spread(got.ours)} | ${spread(got.plain)} | ${ratio(got.ours, got.plain)} |`),
     '',
-    'Against the peer, which loads our stylesheet and font (no throttling):',
+    'Against the peer, which loads our stylesheet and face (no throttling):',
     '',
     '| measure | ours | peer | ratio (90 % interval) | goal |',
     '|---|---|---|---|---|',
