@@ -121,10 +121,12 @@ window.surveyGap = (function() {
       console.error('the page holds no program (#survey-program)');
       return;
     }
+    // In the block's place: appended to the body, it would stand after a
+    // WebAssembly block the parser is still filling, which would then look
+    // read to its end (passed).
     var script = document.createElement('script');
     script.textContent = block.textContent;
-    block.remove();
-    document.body.appendChild(script);
+    block.replaceWith(script);
   }
 
   // Runs a function in a task of its own, next after those waiting.

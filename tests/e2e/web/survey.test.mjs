@@ -263,15 +263,18 @@ describe('before the program is live, on a phone\'s processor and network', () =
   // Lighthouse's mobile profile, as the benchmark applies it.
   const MOBILE = { offline: false, latency: 150, downloadThroughput: (1638.4 * 1024) / 8, uploadThroughput: (750 * 1024) / 8 };
 
-  // The site, but the page held back from the program's WebAssembly on
-  // until released, as a slow network holds it: the window the program
-  // wrote at build time shows and the program's script may run, but the
-  // program is certainly not live yet.
+  // The site, but the page held back from the middle of the program's
+  // WebAssembly on until released, as a slow network holds it: the window
+  // the program wrote at build time shows and the program's script may run,
+  // but the program is certainly not live yet, and half a WebAssembly is
+  // there to be read too soon.
   async function serveHeld() {
     const html = readFileSync(join(SITE, 'index.html'), 'utf8');
-    const cut = html.indexOf('<script type="application/octet-stream" id="survey-wasm">');
-    assert.ok(cut > html.indexOf('<script type="text/plain" id="survey-program">'),
+    const tag = '<script type="application/octet-stream" id="survey-wasm">';
+    const start = html.indexOf(tag) + tag.length;
+    assert.ok(start > html.indexOf('<script type="text/plain" id="survey-program">'),
               'the page holds no program script ahead of its WebAssembly');
+    const cut = start + Math.floor((html.indexOf('</script>', start) - start) / 2);
     let release;
     const released = new Promise((resolve) => { release = resolve; });
     const held = createServer((req, res) => {
@@ -351,6 +354,9 @@ describe('before the program is live, on a phone\'s processor and network', () =
         // The program's script has been taken up meanwhile, and waits for
         // its WebAssembly.
         await visit.page.waitForFunction(() => !document.getElementById('survey-program'), null, { timeout: 10000 });
+        // A network that stalls a while in the middle of the WebAssembly:
+        // what has come of it must not be read as all of it.
+        await new Promise((resolve) => setTimeout(resolve, 500));
         assert.ok(await visit.page.evaluate(() => document.querySelector('[role="dialog"][aria-busy]') !== null),
                   'the program was live without its WebAssembly');
         held.release();
