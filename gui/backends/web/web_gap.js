@@ -1,6 +1,7 @@
 // Runs in the page right after the window its program wrote at build time
-// (the markup of the HTML back end), before the program's own script: that
-// window shows at once, but the program is not live yet. Until it is,
+// (the markup of the HTML back end) and the page's faces, before the
+// program's own script: it makes those faces, and that window shows at
+// once, but the program is not live yet. Until it is,
 // nothing done to the window is carried out (a press gives no focus, a tap
 // and a click do nothing) and no fact of it is lost: each pointer move,
 // leave, press, release and click and each Tab is kept in order, with its

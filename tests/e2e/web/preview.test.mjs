@@ -145,7 +145,7 @@ describe('the link preview', () => {
     }
   });
 
-  test('an address that is not one, a caption it cannot read and a text that cannot go inline are refused by name', () => {
+  test('an address that is not one, a caption it cannot read, a text that cannot go inline and a face that is none are refused by name', () => {
     const dir = mkdtempSync(join(tmpdir(), 'survey-page-'));
     try {
       const lfm = join(SOURCE, 'src/unit1.lfm');
@@ -169,6 +169,8 @@ describe('the link preview', () => {
         [['--description', lfm, '--script', comment], /comment\.js: holds '<!--', which a <script> element cannot hold/],
         [['--description', lfm, '--style', style], /closing\.css: holds '<\/style', which a <style> element cannot hold/],
         [['--description', lfm, '--wasm', notBase64], /broken\.wasm64: not base64 text/],
+        [['--description', lfm, '--face', 'Arial Narrow'], /--face 'Arial Narrow': not FAMILY=FILE/],
+        [['--description', lfm, '--face', `Arial Narrow=${style}`], /closing\.css: not a font file/],
       ];
       for (const [args, message] of cases) {
         const run = writePage([...args, '--out', join(dir, 'index.html')]);
