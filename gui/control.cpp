@@ -83,7 +83,7 @@ void TControl::PushBounds() {
     if (in_view) {
       ShowInView(true);
     }
-    parent_->ControlMoved();
+    parent_->ControlMoved(*this);
   }
 }
 

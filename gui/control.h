@@ -24,7 +24,7 @@ class ControlParent {
   // The layer asks for the focus to go to the control.
   virtual void FocusControl(TControl& control) = 0;
   // The control's native place changed.
-  virtual void ControlMoved() = 0;
+  virtual void ControlMoved(TControl& control) = 0;
   // The control was activated natively; the window runs its handler.
   virtual void ControlActivated(TControl& control) = 0;
   // The window's client size, in the program's pixels.

@@ -143,6 +143,14 @@ bool TForm::NativePointerDown(const PointerReport& pointer, const ControlSink* t
   return pointer_.Down(pointer, index);
 }
 
+void TForm::ControlMoved(TControl& control) {
+  const auto it = std::find_if(controls_.begin(), controls_.end(),
+                               [&](const std::unique_ptr<TControl>& c) { return c.get() == &control; });
+  if (it != controls_.end()) {
+    pointer_.ControlMoved(static_cast<int>(it - controls_.begin()));
+  }
+}
+
 void TForm::ControlActivated(TControl& control) {
   const PointerPolicy::Hold hold(pointer_);
   control.Click();

@@ -81,7 +81,7 @@ class TForm : public TComponent, public WindowSink, public ControlParent, privat
   [[nodiscard]] bool NativePointerUp(const PointerReport& pointer) override { return pointer_.Up(pointer); }
   void NativeScreenChanged() override;
   void ControlFocused(TControl& control) override { focused_ = &control; }
-  void ControlMoved() override { pointer_.ControlsMoved(); }
+  void ControlMoved(TControl& control) override;
   void ControlActivated(TControl& control) override;
   [[nodiscard]] Extent ClientSize() const override { return {Width, Height}; }
   [[nodiscard]] int ControlAt(Point at) const override;

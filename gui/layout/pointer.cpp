@@ -56,15 +56,20 @@ void PointerPolicy::Leave(std::int32_t pointer_id) {
 }
 
 // A press on a control the pointer had not entered enters it first. The
-// press goes on only to a control that is still under it after that, and
+// press goes on only to a control that is still under it after that, that
+// did not move at all meanwhile (it may have jumped away and back), and
 // only if it is the one the toolkit gave it to; otherwise it is spent, up to
 // and with its release.
 bool PointerPolicy::Down(const PointerReport& pointer, int target) {
   Track(pointer);
   const int before = host_.ControlAt(pointer.at);
+  pressed_ = target;
+  pressed_moved_ = false;
   Settle();
+  const bool moved = pressed_moved_;
+  pressed_ = -1;
   const int after = host_.ControlAt(pointer.at);
-  const bool goes_on = before == after && after == target;
+  const bool goes_on = !moved && before == after && after == target;
   Track(pointer).spent = !goes_on;
   return goes_on;
 }
@@ -86,7 +91,15 @@ bool PointerPolicy::Up(const PointerReport& pointer) {
   return goes_on;
 }
 
-void PointerPolicy::ControlsMoved() {
+void PointerPolicy::ControlMoved(int control) {
+  if (control == pressed_) {
+    pressed_moved_ = true;
+  }
+  for (Pointer& pointer : pointers_) {
+    if (pointer.on >= 0 && host_.ControlAt(pointer.at) != pointer.on) {
+      pointer.on = -1;
+    }
+  }
   if (depth_ > 0) {
     dirty_ = true;
     return;

@@ -49,8 +49,10 @@ class PointerPolicy {
 
   // A control moved: each pointer is looked for again where it was last
   // seen, so one that came under a still pointer is entered. Within an
-  // event (see Hold) this waits until the event's handler has returned.
-  void ControlsMoved();
+  // event (see Hold) the arrivals wait until the event's handler has
+  // returned; a pointer the move took its control from is off it at once,
+  // so that a control that leaves and comes back arrives anew.
+  void ControlMoved(int control);
 
   // Holds back the arrivals that moves cause while an event is being
   // handled: a handler runs to its end before the next one starts.
@@ -90,6 +92,10 @@ class PointerPolicy {
   std::vector<Pointer> pointers_;
   int depth_ = 0;
   bool dirty_ = false;
+  // The control a press is being judged for, and whether it moved while
+  // the handlers its press set off ran.
+  int pressed_ = -1;
+  bool pressed_moved_ = false;
 };
 
 }  // namespace gui
