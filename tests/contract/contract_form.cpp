@@ -1,6 +1,7 @@
 // The contract window's controls and their event log.
 #include "contract_form.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -57,19 +58,17 @@ void ContractForm::MoveTo(std::string_view name, Point top_left) {
   control.Top = top_left.y;
 }
 
-void ContractForm::DodgeOnEnter(std::string_view name, Point to, std::optional<Point> other) {
-  dodge_ = Dodge{std::string(name), to, other};
+void ContractForm::DodgeOnEnter(std::string_view name, std::vector<Point> route) {
+  dodge_ = Dodge{std::string(name), std::move(route)};
 }
 
 void ContractForm::OnEnter(gui::TForm& form, gui::TObject* sender) {
   auto& self = static_cast<ContractForm&>(form);
   const auto& control = *static_cast<gui::TControl*>(sender);
   self.events_.push_back("enter " + control.Name);
-  if (self.dodge_ && self.dodge_->name == control.Name) {
-    Point to = self.dodge_->to;
-    if (self.dodge_->other && control.Left == to.x && control.Top == to.y) {
-      to = *self.dodge_->other;
-    }
+  if (Dodge* dodge = self.dodge_ ? &*self.dodge_ : nullptr; dodge != nullptr && dodge->name == control.Name) {
+    const Point to = dodge->route.at(dodge->next);
+    dodge->next = std::min(dodge->next + 1, dodge->route.size() - 1);
     self.MoveTo(control.Name, to);
   }
 }

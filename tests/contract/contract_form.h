@@ -2,6 +2,7 @@
 // controls report through the sinks.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,15 +25,17 @@ class ContractForm final : public gui::TForm {
   [[nodiscard]] const std::vector<std::string>& Events() const { return events_; }
   void ClearEvents() { events_.clear(); }
   // From now on, an enter on the control moves it there, as the survey's
-  // evasive button does; given a second place, it jumps between the two.
-  void DodgeOnEnter(std::string_view name, Point to, std::optional<Point> other = std::nullopt);
+  // evasive button does; given a route, each enter moves it to the next
+  // place of it, and it stays at the last.
+  void DodgeOnEnter(std::string_view name, Point to) { DodgeOnEnter(name, std::vector<Point>{to}); }
+  void DodgeOnEnter(std::string_view name, std::vector<Point> route);
   void StopDodging() { dodge_.reset(); }
 
  private:
   struct Dodge {
     std::string name;
-    Point to;
-    std::optional<Point> other;
+    std::vector<Point> route;
+    std::size_t next = 0;
   };
   static void OnEnter(gui::TForm& form, gui::TObject* sender);
   static void OnClick(gui::TForm& form, gui::TObject* sender);

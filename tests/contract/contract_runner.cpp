@@ -246,6 +246,59 @@ void ContractRun::TapWhereEnterMovesAway() {
                     ", expected [enter ButtonC, enter ButtonP] and no click");
 }
 
+void ContractRun::TapWhileJumpsComeBack() {
+  const auto form = OpenDesigned("tap while jumps come back");
+  if (!form) {
+    return;
+  }
+  const gui::Bounds home = Control("ButtonC").bounds;
+  view_.PointerTo(kWaitingPointer);
+  view_.Settle();
+  form->DodgeOnEnter("ButtonC", {kUnderWaitingPointer, {home.left, home.top}, kOtherC});
+  form->ClearEvents();
+  if (!view_.Tap(FreePointOf("ButtonC"))) {
+    report_.Check(true, "tap while jumps come back: no touch on this platform");
+    return;
+  }
+  view_.Settle();
+  const std::string events = Join(form->Events());
+  report_.Check(events == "[enter ButtonC, enter ButtonC, enter ButtonC]",
+                "a tap on ButtonC sent under the still mouse and back: reports " + events +
+                    ", expected three enters (finger, mouse, finger again) and no click");
+  CheckRect("ButtonC", {kOtherC.x, kOtherC.y, home.width, home.height},
+            "sent on by the finger's new arrival");
+}
+
+void ContractRun::ReleaseOfFingerAndMouse() {
+  const auto form = OpenDesigned("release of finger and mouse");
+  if (!form) {
+    return;
+  }
+  const gui::Bounds home = Control("ButtonC").bounds;
+  view_.PointerTo(kRest);
+  view_.Settle();
+  form->ClearEvents();
+  if (view_.Tap(kWaitingPointer)) {
+    view_.Settle();
+    form->MoveTo("ButtonC", kUnderWaitingPointer);
+    view_.Settle();
+    const std::string events = Join(form->Events());
+    report_.Check(events == "[]",
+                  "ButtonC brought to where a finger lifted: reports " + events + ", expected []");
+    form->MoveTo("ButtonC", {home.left, home.top});
+    view_.Settle();
+  }
+  view_.PointerTo(kWaitingPointer);
+  view_.Press();
+  view_.Settle();
+  form->ClearEvents();
+  form->MoveTo("ButtonC", kUnderWaitingPointer);
+  view_.Settle();
+  const std::string events = Join(form->Events());
+  report_.Check(events == "[enter ButtonC]", "ButtonC brought under the mouse after its release: reports " +
+                                                 events + ", expected [enter ButtonC]");
+}
+
 void ContractRun::MoveThatChangesNothing() {
   const auto form = OpenDesigned("move that changes nothing");
   if (!form) {

@@ -51,6 +51,13 @@ class ContractRun final : public gui::FormOwner {
   // A tap on a button whose enter moves it away, uncovering another button
   // under the finger: the tap is spent and clicks neither.
   void TapWhereEnterMovesAway();
+  // A finger's tap on a button whose enter sends it under the still mouse,
+  // whose enter sends it back under the finger: the button's return is an
+  // arrival of its own, and the tap, whose button moved, clicks nothing.
+  void TapWhileJumpsComeBack();
+  // A finger that lifted is nowhere: a button brought to where it lifted
+  // is not entered, while one brought under the mouse after its release is.
+  void ReleaseOfFingerAndMouse();
   // Setting a control's place to where it is sends nothing native.
   void MoveThatChangesNothing();
   // A parked control lies outside the client area and takes no pointer,

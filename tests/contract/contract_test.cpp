@@ -97,6 +97,10 @@ TEST_F(Contract, PressWhereEnterMovesAway) { run_->PressWhereEnterMovesAway(); }
 
 TEST_F(Contract, TapWhereEnterMovesAway) { run_->TapWhereEnterMovesAway(); }
 
+TEST_F(Contract, TapWhileJumpsComeBack) { run_->TapWhileJumpsComeBack(); }
+
+TEST_F(Contract, ReleaseOfFingerAndMouse) { run_->ReleaseOfFingerAndMouse(); }
+
 // The in-memory back end's own record agrees with the count at the seam:
 // only the real move reached it.
 TEST_F(Contract, MoveThatChangesNothing) {

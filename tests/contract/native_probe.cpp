@@ -47,6 +47,8 @@ int main() {
     run.PressWithoutEnter();
     run.PressWhereEnterMovesAway();
     run.TapWhereEnterMovesAway();
+    run.TapWhileJumpsComeBack();
+    run.ReleaseOfFingerAndMouse();
     run.MoveThatChangesNothing();
     run.ParkAndUnpark();
     run.StraightMovesAfterJumps();

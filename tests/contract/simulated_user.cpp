@@ -14,15 +14,20 @@ HeadlessWindow* SimulatedUser::Shown() const {
 void SimulatedUser::MovePointer(std::int32_t x, std::int32_t y) {
   x_ = x;
   y_ = y;
+  MoveOther({kMouse, PointerKind::Mouse, {x, y}});
+}
+
+void SimulatedUser::MoveOther(const PointerReport& pointer) {
   HeadlessWindow* window = Shown();
   if (window == nullptr) {
     return;
   }
   const Bounds& client = window->GetBounds();
-  if (x < 0 || y < 0 || x >= client.width || y >= client.height) {
-    window->Sink().NativePointerLeave(kMouse);
+  const Point at = pointer.at;
+  if (at.x < 0 || at.y < 0 || at.x >= client.width || at.y >= client.height) {
+    window->Sink().NativePointerLeave(pointer.id);
   } else {
-    window->Sink().NativePointerMove({kMouse, PointerKind::Mouse, {x, y}});
+    window->Sink().NativePointerMove(pointer);
   }
 }
 
@@ -67,6 +72,7 @@ void SimulatedUser::Press(const PointerReport& pointer) {
   const bool captured = pointer.kind == PointerKind::Touch;
   if (goes_on && released && target != nullptr &&
       (captured || window->ButtonAt(pointer.at.x, pointer.at.y) == target)) {
+    clicks_.push_back(target->Name());
     target->Sink().NativeClick();
   }
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "gui/backends/headless/headless_backend.h"
 
@@ -28,12 +30,18 @@ class SimulatedUser {
   void PressPointer();
   // A finger tap at a client point the pointer never moved to.
   void Tap(std::int32_t x, std::int32_t y);
+  // Any pointer of its own besides (a second mouse, a pen that hovers, a
+  // finger): a move, or a press and release where it is reported.
+  void MoveOther(const PointerReport& pointer);
+  void PressOther(const PointerReport& pointer) { Press(pointer); }
   void PressKey(Key key);
   // The system or window manager asks the main window to close.
   void RequestClose();
 
   [[nodiscard]] std::int32_t PointerX() const { return x_; }
   [[nodiscard]] std::int32_t PointerY() const { return y_; }
+  // The buttons a pointer's press clicked, in order.
+  [[nodiscard]] const std::vector<std::string>& PointerClicks() const { return clicks_; }
 
  private:
   static constexpr std::int32_t kMouse = 1;
@@ -46,6 +54,7 @@ class SimulatedUser {
   HeadlessBackend& backend_;
   std::int32_t x_ = -1;
   std::int32_t y_ = -1;
+  std::vector<std::string> clicks_;
 };
 
 }  // namespace gui::headless
