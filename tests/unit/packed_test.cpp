@@ -133,6 +133,11 @@ TEST(Packed, NamesTheByteWhereItIsDamaged) {
                    "F\x00\x01",
                    8),
        "packed form, byte 6: a position outside any text"},
+      {"a column 0",
+       std::string("SVD1\x01"
+                   "F\x01\x00",
+                   8),
+       "packed form, byte 6: a position outside any text"},
       {"more properties than bytes",
        std::string("SVD1\x01"
                    "F\x01\x01\x01"
