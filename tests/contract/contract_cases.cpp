@@ -33,6 +33,9 @@ const std::array kScreens{
                {{0, 0, 3200, 1080}, {1920, 0, 1280, 1024}, {1920, 0, 1280, 984}, {4, 30, 4, 4}, true}},
     ScreenCase{"system-places",
                {{0, 0, 1280, 1024}, {0, 0, 1280, 1024}, {0, 27, 1280, 997}, {3, 23, 3, 3}, false}},
+    // Narrower than the window, beside a left panel.
+    ScreenCase{"narrower-than-the-window",
+               {{0, 0, 300, 400}, {0, 0, 300, 400}, {10, 0, 290, 400}, {3, 23, 3, 3}, true}},
 };
 
 // Client 320 x 200 stored at 37,45; framed 326 x 226 on the first screen,
@@ -51,6 +54,12 @@ constexpr std::array kAnchors{
     PlacementAnchor{
         "primary-at-1920", WindowPosition::OwnerFormCenter, FormBorderStyle::SizeToolWin, {2396, 395}},
     PlacementAnchor{"system-places", WindowPosition::ScreenCenter, FormBorderStyle::None, {37, 45}},
+    // A desktop window keeps its size where it does not fit: its left edge
+    // on the work area's, the rest past the screen's right edge.
+    PlacementAnchor{
+        "narrower-than-the-window", WindowPosition::ScreenCenter, FormBorderStyle::None, {10, 100}},
+    PlacementAnchor{
+        "narrower-than-the-window", WindowPosition::DesktopCenter, FormBorderStyle::Single, {10, 87}},
 };
 
 constexpr std::array kStack{
