@@ -8,7 +8,7 @@
 // SURVEY_UPDATE_REFERENCES=1 rewrites the references the screenshots no
 // longer match (lib/compare.mjs).
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -87,6 +87,42 @@ function assertLooksAsBefore(png, name) {
   const result = compareWithReference(png, referenceOf(name), OUT, `${ENGINE}-${name}`, SAME);
   assert.ok(result.ok, result.message);
 }
+
+// The columns from the first to the last with ink (darker than mid grey)
+// in rows top .. bottom - 1.
+function inkColumns(image, top, bottom) {
+  let first = image.width;
+  let last = -1;
+  for (let y = top; y < bottom; y++) {
+    for (let x = 0; x < image.width; x++) {
+      const at = (y * image.width + x) * 4;
+      if (image.data[at] + image.data[at + 1] + image.data[at + 2] < 3 * 128) {
+        first = Math.min(first, x);
+        last = Math.max(last, x);
+      }
+    }
+  }
+  return { first, last, width: last - first + 1 };
+}
+
+// The question's rows (Label1: top 32, 76 high).
+const QUESTION_ROWS = [32, 108];
+const GTK3_QUESTION = fileURLToPath(new URL('../gtk3/reference/question.png', import.meta.url));
+
+describe(`${ENGINE}: the question as the desktop draws it`, () => {
+  // The page's face is cut down to the captions' glyphs; cut without its
+  // kerning, "Ты" alone came out some 3 px wider than on the desktop.
+  test('is as wide as in GTK3\'s reference, to a pixel', async () => {
+    const page = await visit();
+    await page.move(0, 0);
+    await page.settle();
+    const drawn = inkColumns(decodePng(await windowShot(page), `${ENGINE} window`), ...QUESTION_ROWS);
+    const desktop = inkColumns(decodePng(readFileSync(GTK3_QUESTION), GTK3_QUESTION), ...QUESTION_ROWS);
+    assert.ok(Math.abs(drawn.width - desktop.width) <= 1,
+      `the question's ink spans ${drawn.first}..${drawn.last} (${drawn.width} px), in GTK3 ${desktop.first}..${desktop.last} (${desktop.width} px)`);
+    await page.close();
+  });
+});
 
 describe(`${ENGINE}: the window as it was drawn before`, () => {
   test('the question and the verdict match this engine\'s references', async () => {
