@@ -33,7 +33,7 @@ import html
 import re
 import sys
 from pathlib import Path
-from urllib.parse import urlsplit
+from urllib.parse import quote, urlsplit
 
 OBJECT = re.compile(r"\s*(object|inherited|inline)\s+(\w+)\s*(:\s*\w+)?\s*$", re.IGNORECASE)
 END = re.compile(r"\s*end\s*$", re.IGNORECASE)
@@ -76,7 +76,9 @@ def read_captions(path):
 
 
 def site_address(url):
-    """The site's public address as a folder (ending in /); an error for
+    """The site's public address as a folder (ending in /), all of it in
+    ASCII (an internationalised host as IDNA writes it, a path's other
+    letters percent-encoded); an error for
     anything that is not a plain absolute http(s) address."""
     parts = urlsplit(url)
     if parts.scheme not in ("http", "https") or not parts.netloc:
@@ -84,7 +86,17 @@ def site_address(url):
     if parts.query or parts.fragment or re.search(r"[\s\"'<>\\]", url):
         raise ValueError(f"SURVEY_SITE_URL={url!r}: a site's address has no query, fragment, "
                          "space, quote or angle bracket")
-    return url if url.endswith("/") else url + "/"
+    # Every preview of the link would show it to whoever sees the link.
+    if "@" in parts.netloc:
+        raise ValueError(f"SURVEY_SITE_URL={url!r}: a site's address carries no user name or password")
+    host = parts.hostname or ""
+    try:
+        ascii_host = host.encode("idna").decode("ascii")
+    except UnicodeError as error:
+        raise ValueError(f"SURVEY_SITE_URL={url!r}: the host {host!r} is not a name: {error}") from None
+    netloc = ascii_host if parts.port is None else f"{ascii_host}:{parts.port}"
+    path = quote(parts.path if parts.path.endswith("/") else parts.path + "/", safe="/%!$&()*+,;=:@~")
+    return f"{parts.scheme}://{netloc}{path}"
 
 
 # What would end an inline element early, or make the parser read on past

@@ -132,7 +132,9 @@ describe('the link preview', () => {
     const dir = mkdtempSync(join(tmpdir(), 'survey-page-'));
     try {
       for (const [given, folder] of [['https://example.org/survey', 'https://example.org/survey/'],
-        ['http://example.org/', 'http://example.org/']]) {
+        ['http://example.org/', 'http://example.org/'],
+        // An internationalised address as every preview can read it: all ASCII.
+        ['https://пример.рф/опрос', 'https://xn--e1afmkfd.xn--p1ai/%D0%BE%D0%BF%D1%80%D0%BE%D1%81/']]) {
         const out = join(dir, 'index.html');
         const run = writePage(['--description', join(SOURCE, 'src/unit1.lfm'), '--out', out, `--site-url=${given}`]);
         assert.equal(run.status, 0, run.stderr);
@@ -164,6 +166,7 @@ describe('the link preview', () => {
         [['--description', lfm, '--site-url=example.org/survey'], /SURVEY_SITE_URL='example\.org\/survey': not an absolute http or https address/],
         [['--description', lfm, '--site-url=https://example.org/?a=1'], /has no query, fragment/],
         [['--description', lfm, '--site-url=https://example.org/a b'], /space, quote or angle bracket/],
+        [['--description', lfm, '--site-url=https://user:secret@example.org/'], /carries no user name or password/],
         [['--description', broken], /unit1\.lfm:17:15: a Caption must be one string in single quotes/],
         [['--description', lfm, '--script', closing], /closing\.js: holds '<\/SCRIPT', which a <script> element cannot hold/],
         [['--description', lfm, '--script', comment], /comment\.js: holds '<!--', which a <script> element cannot hold/],
