@@ -46,12 +46,21 @@ def checkout(source, commit, folder):
     git("checkout", "--quiet", "--detach", commit, cwd=folder)
 
 
-def start_release(folder, clock):
+# Given to one release as its option, to the other in the environment: the
+# same page either way.
+SITE_URL = "https://example.org/survey/"
+
+
+def start_release(folder, clock, site_by_option):
     # Each build takes its time stamp from its own checkout, as a fresh
     # clone would.
-    env = {k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"}
+    env = {k: v for k, v in os.environ.items() if k not in ("SOURCE_DATE_EPOCH", "SURVEY_SITE_URL")}
     log = open(folder.parent / f"{folder.name}-release.log", "w")
     command = [*clock, str(folder / "scripts" / "release")]
+    if site_by_option:
+        command += ["--site-url", SITE_URL]
+    else:
+        env["SURVEY_SITE_URL"] = SITE_URL
     return subprocess.Popen(command, cwd=folder, env=env, stdout=log, stderr=subprocess.STDOUT), log
 
 
@@ -69,18 +78,25 @@ def first_difference(a, b):
 
 def web_zip_problems(dist):
     """What is wrong with the page's zip as released: it must hold one top
-    folder named after it, with the page in it."""
+    folder named after it, with the page in it, whose link preview names
+    the site's address."""
     problems = []
     for archive in dist.glob("survey-web-*.zip"):
         top = archive.stem
         with zipfile.ZipFile(archive) as z:
             names = z.namelist()
-        outside = [n for n in names if not n.startswith(f"{top}/")]
-        if outside:
-            problems.append(f"{archive.name}: outside {top}/: {outside}")
-        for page in ("index.html", "LiberationSansNarrow-LICENSE.txt"):
-            if f"{top}/{page}" not in names:
-                problems.append(f"{archive.name}: no {top}/{page}")
+            outside = [n for n in names if not n.startswith(f"{top}/")]
+            if outside:
+                problems.append(f"{archive.name}: outside {top}/: {outside}")
+            for page in ("index.html", "LiberationSansNarrow-LICENSE.txt"):
+                if f"{top}/{page}" not in names:
+                    problems.append(f"{archive.name}: no {top}/{page}")
+            if f"{top}/index.html" in names:
+                page = z.read(f"{top}/index.html").decode("utf-8")
+                for tag in (f'<meta property="og:url" content="{SITE_URL}">',
+                            f'<meta property="og:image" content="{SITE_URL}preview.png">'):
+                    if tag not in page:
+                        problems.append(f"{archive.name}: its page has no {tag}")
     return problems
 
 
@@ -97,7 +113,7 @@ def main():
     first, second = work / "a", work / SECOND
     for folder in (first, second):
         checkout(source, commit, folder)
-    runs = [start_release(first, []), start_release(second, ["faketime", "-f", "+1d"])]
+    runs = [start_release(first, [], True), start_release(second, ["faketime", "-f", "+1d"], False)]
     failed = []
     for (process, log), folder in zip(runs, (first, second)):
         if process.wait() != 0:
