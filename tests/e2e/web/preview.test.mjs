@@ -147,6 +147,30 @@ describe('the link preview', () => {
     }
   });
 
+  test('captions holding quotes, angle brackets and an ampersand read back whole from every tag', () => {
+    const dir = mkdtempSync(join(tmpdir(), 'survey-page-'));
+    try {
+      const caption = 'Соц. "опрос" <1> & \'2\'';
+      const question = 'Ты "дурак"?';
+      const lfm = join(dir, 'unit1.lfm');
+      writeFileSync(lfm, readFileSync(join(SOURCE, 'src/unit1.lfm'), 'utf8')
+        .replace("Caption = 'Соц. опрос'", `Caption = '${caption.replaceAll("'", "''")}'`)
+        .replace("Caption = 'Ты дурак?'", `Caption = '${question}'`));
+      const out = join(dir, 'index.html');
+      const run = writePage(['--description', lfm, '--out', out]);
+      assert.equal(run.status, 0, run.stderr);
+      const { titles, tags } = readHead(readFileSync(out, 'utf8'));
+      const description = `«${question}» — «Да» или «Нет»`;
+      assert.deepEqual(titles, [caption]);
+      assert.deepEqual(tags['og:title'], [caption]);
+      assert.deepEqual(tags.description, [description]);
+      assert.deepEqual(tags['og:description'], [description]);
+      assert.deepEqual(tags['og:image:alt'], [`Окно «${caption}» с вопросом «${question}» и кнопками «Да» и «Нет»`]);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
   test('an address that is not one, a caption it cannot read, a text that cannot go inline and a face that is none are refused by name', () => {
     const dir = mkdtempSync(join(tmpdir(), 'survey-page-'));
     try {
