@@ -134,6 +134,17 @@ describe('the question at 1280 x 1024', () => {
     assert.deepEqual(directive('script-src').filter((s) => !s.startsWith("'sha256-")),
                      ['script-src', "'self'", "'wasm-unsafe-eval'"]);
     assert.deepEqual(directive('style-src').filter((s) => !s.startsWith("'sha256-")), ['style-src']);
+    // Every directive, whole: default-src covers neither a <base> nor where
+    // a form may go.
+    const directives = policy[1].split(';').map((d) => d.trim().split(/\s+/).filter((s) => !s.startsWith("'sha256-")));
+    assert.deepEqual(directives.map((d) => d.join(' ')).sort(), [
+      "base-uri 'none'",
+      "default-src 'none'",
+      "form-action 'none'",
+      "img-src 'self'",
+      "script-src 'self' 'wasm-unsafe-eval'",
+      'style-src',
+    ]);
     await dialog(visit.page).waitFor();
     // The policy holds: an inline script and a foreign image are refused.
     const refused = await visit.page.evaluate(async () => {
