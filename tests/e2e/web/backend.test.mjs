@@ -8,7 +8,9 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './lib/browser.mjs';
 import { serve } from './lib/server.mjs';
-import { VERDICT, fingerTap, layout, open, uncoveredPoint, watch } from './lib/survey.mjs';
+import {
+  VERDICT, clockAndPlaces, fingerTap, layout, open, penPress, returningStart, stoodAt, uncoveredPoint, watch,
+} from './lib/survey.mjs';
 
 const SITE = process.env.SURVEY_SITE;
 assert.ok(SITE, 'SURVEY_SITE must name the built site folder');
@@ -71,6 +73,21 @@ describe('the focus', () => {
     await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Shift+Tab');
     assert.equal((await layout(page)).focused, 'Выход');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  // No hover came before: the press itself enters No, which jumps, and
+  // the press is refused with all it would do.
+  test('a pen put down on No without hovering makes it jump and moves no focus', async () => {
+    const { context, page, problems } = await visit();
+    await penPress(page, await uncoveredPoint(page, 'Нет', 'Нет', { clear: true }));
+    await settle(page);
+    const seen = await layout(page);
+    assert.ok(Math.abs(seen.controls['Нет'].local.left - NO.left) >= NO.width, 'the pen did not make No jump');
+    assert.equal(seen.focused, 'Да');
+    assert.equal(seen.controls[VERDICT].local.top, 1000, 'the pen answered Yes');
+    assert.equal(seen.exitCode, null, 'the pen answered No');
     assert.deepEqual(problems, []);
     await context.close();
   });
@@ -161,58 +178,97 @@ describe('a spent tap', () => {
 });
 
 describe('a pointer standing still', () => {
-  // The page's clock, which seeds every jump, counts from `start` one
-  // millisecond a reading: the same start, the same jumps. Every place No
-  // was at is kept as the page moves it.
-  function clockAndPlaces(start) {
-    let now = start;
-    performance.now = () => now++;
-    window.places = [];
-    new MutationObserver((records) => {
-      for (const r of records) {
-        if (r.target.textContent === 'Нет' && r.oldValue) window.places.push(r.oldValue);
-      }
-    }).observe(document, { subtree: true, attributeFilter: ['style'], attributeOldValue: true });
-  }
+  const middle = (b) => ({ x: b.left + Math.floor(b.width / 2), y: b.top + Math.floor(b.height / 2) });
+  const tapDrawnNo = (page, seen) => fingerTap(page, pagePoint(seen, NO.left + NO.width / 2, NO.top + NO.height / 2));
 
   // Where No lands after one tap on its middle, the program's clock
   // starting at `start`.
   async function landing(start) {
     const { context, page } = await visit({ hasTouch: true }, clockAndPlaces, start);
-    const seen = await layout(page);
-    await fingerTap(page, pagePoint(seen, NO.left + NO.width / 2, NO.top + NO.height / 2));
+    await tapDrawnNo(page, await layout(page));
     await settle(page);
     const landed = (await layout(page)).controls['Нет'].local;
     await context.close();
     return landed;
   }
 
-  test('No that lands under the mouse standing still is entered there and jumps on', async () => {
-    // A landing whose middle is on no button, so the mouse can wait there.
-    let start = 5000;
-    let landed;
-    for (;; start += 1000) {
-      landed = await landing(start);
+  // A start whose landing has its middle on no button, so the mouse can
+  // wait there.
+  async function clearLanding() {
+    for (let start = 5000; ; start += 1000) {
+      const landed = await landing(start);
       const x = landed.left + landed.width / 2;
       const y = landed.top + landed.height / 2;
-      if (!holds(YES, x, y) && !holds(NO, x, y)) break;
+      if (!holds(YES, x, y) && !holds(NO, x, y)) return { start, landed };
       assert.ok(start < 20000, 'no landing clear of the buttons');
     }
-    const { context, page, problems } = await visit({ hasTouch: true }, clockAndPlaces, start);
-    const seen = await layout(page);
-    const wait = { x: landed.left + Math.floor(landed.width / 2), y: landed.top + Math.floor(landed.height / 2) };
+  }
+
+  // A page on that start, the mouse waiting where No will land.
+  async function mouseAtLanding() {
+    const { start, landed } = await clearLanding();
+    const opened = await visit({ hasTouch: true }, clockAndPlaces, start);
+    const seen = await layout(opened.page);
+    const wait = middle(landed);
     const mouse = pagePoint(seen, wait.x, wait.y);
-    await page.mouse.move(mouse.x, mouse.y);
+    await opened.page.mouse.move(mouse.x, mouse.y);
+    return { ...opened, seen, landed, wait };
+  }
+
+
+  test('No that lands under the mouse standing still is entered there and jumps on', async () => {
+    const { context, page, problems, seen, landed, wait } = await mouseAtLanding();
     assert.deepEqual((await layout(page)).controls['Нет'].local, NO, 'No moved before the tap');
-    await fingerTap(page, pagePoint(seen, NO.left + NO.width / 2, NO.top + NO.height / 2));
+    await tapDrawnNo(page, seen);
     await settle(page);
     const now = (await layout(page)).controls['Нет'].local;
     assert.ok(!holds(now, wait.x, wait.y), `No stays under the mouse at ${JSON.stringify(now)}`);
     // It did land there first: the tap moved it as it did alone.
     const places = await page.evaluate(() => window.places);
-    assert.ok(places.some((style) => style.includes(`left: ${landed.left}px; top: ${landed.top}px;`)),
-              `No never stood at ${landed.left},${landed.top}: ${places.join(' | ')}`);
+    assert.ok(stoodAt(places, landed), `No never stood at ${landed.left},${landed.top}: ${places.join(' | ')}`);
     assert.ok(Math.abs(now.left - landed.left) >= NO.width, `No at ${now.left} is not clear of where it landed (${landed.left})`);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  // The mouse that left No, which jumped from it, still stands there;
+  // leaving a control inside the window is not leaving the window.
+  test('No that a tap brings back under the mouse that entered it is entered again and jumps on', async () => {
+    const { start, first, second, point } = await returningStart(async (at) => {
+      const { context, page } = await visit({ hasTouch: true }, clockAndPlaces, at);
+      await tapDrawnNo(page, await layout(page));
+      await settle(page);
+      const landed = [(await layout(page)).controls['Нет'].local];
+      await fingerTap(page, await uncoveredPoint(page, 'Нет', 'Нет', { clear: true }));
+      await settle(page);
+      landed.push((await layout(page)).controls['Нет'].local);
+      await context.close();
+      return landed;
+    });
+    const { context, page, problems } = await visit({ hasTouch: true }, clockAndPlaces, start);
+    const seen = await layout(page);
+    const mouse = pagePoint(seen, point.x, point.y);
+    await page.mouse.move(mouse.x, mouse.y);
+    await settle(page);
+    assert.deepEqual((await layout(page)).controls['Нет'].local, first, 'the mouse did not make No jump as a tap did');
+    await fingerTap(page, await uncoveredPoint(page, 'Нет', 'Нет', { clear: true }));
+    await settle(page);
+    const now = (await layout(page)).controls['Нет'].local;
+    assert.ok(!holds(now, point.x, point.y), `No stays under the mouse at ${JSON.stringify(now)}`);
+    // It did come back first.
+    const places = await page.evaluate(() => window.places);
+    assert.ok(stoodAt(places, second), `No never stood at ${second.left},${second.top}: ${places.join(' | ')}`);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  // Gone from the window, the mouse is nowhere in it.
+  test('No that lands where the mouse left the window stays there', async () => {
+    const { context, page, problems, seen, landed } = await mouseAtLanding();
+    await page.mouse.move(seen.window.left - 40, seen.window.top - 40);
+    await tapDrawnNo(page, seen);
+    await settle(page);
+    assert.deepEqual((await layout(page)).controls['Нет'].local, landed, 'No did not stay where the mouse had been');
     assert.deepEqual(problems, []);
     await context.close();
   });

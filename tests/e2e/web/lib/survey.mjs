@@ -143,3 +143,55 @@ export async function ended(page) {
     dialogs: document.querySelectorAll('[role="dialog"]').length,
   }));
 }
+
+// A pen put down and lifted at a point of the page with no hover before:
+// the first the page hears of it is its press.
+export async function penPress(page, { x, y }) {
+  const cdp = await page.context().newCDPSession(page);
+  const pen = { x, y, button: 'left', clickCount: 1, pointerType: 'pen' };
+  await cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...pen });
+  await cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...pen });
+  await cdp.detach();
+}
+
+// Runs in the page before its own script: the page's clock, which seeds
+// every jump, counts from `start` one millisecond a reading (the same
+// start, the same jumps), and every place No was at is kept in
+// window.places as the page moves it.
+export function clockAndPlaces(start) {
+  let now = start;
+  performance.now = () => now++;
+  window.places = [];
+  new MutationObserver((records) => {
+    for (const r of records) {
+      if (r.target.textContent === 'Нет' && r.oldValue) window.places.push(r.oldValue);
+    }
+  }).observe(document, { subtree: true, attributeFilter: ['style'], attributeOldValue: true });
+}
+
+// Whether No stood at a place, in the window's own pixels, at some time.
+export function stoodAt(places, { left, top }) {
+  return places.some((style) => style.includes(`left: ${left}px; top: ${top}px;`));
+}
+
+// A clock start (for clockAndPlaces) at which No, entered where it is
+// drawn and then tapped where it went, comes back over part of where it
+// was drawn: that start, No's two landings, and a point of that part in
+// the window's own pixels (where No is drawn, no other control is).
+// `twoTaps(start)` opens a page on that clock, taps No twice so and
+// answers its two landings.
+export async function returningStart(twoTaps) {
+  const drawn = STORED['Нет'];
+  for (let start = 5000; start < 60000; start += 1000) {
+    const [first, second] = await twoTaps(start);
+    const left = Math.max(drawn.left, second.left);
+    const right = Math.min(drawn.left + drawn.width, second.left + second.width);
+    const top = Math.max(drawn.top, second.top);
+    const bottom = Math.min(drawn.top + drawn.height, second.top + second.height);
+    // Three pixels at least each way, so that the point is well inside both.
+    if (right - left >= 3 && bottom - top >= 3) {
+      return { start, first, second, point: { x: Math.floor((left + right) / 2), y: Math.floor((top + bottom) / 2) } };
+    }
+  }
+  throw new Error('No never came back over where it was drawn');
+}
