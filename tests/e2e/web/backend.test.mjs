@@ -9,7 +9,8 @@ import { after, before, describe, test } from 'node:test';
 import { launch } from './lib/browser.mjs';
 import { serve } from './lib/server.mjs';
 import {
-  VERDICT, clockAndPlaces, fingerTap, layout, open, penPress, returningStart, stoodAt, uncoveredPoint, watch,
+  VERDICT, clockAndPlaces, fingerTap, layout, open, pagePoint, penPress, returningStart, stoodAt, twoTapLandings,
+  uncoveredPoint, watch,
 } from './lib/survey.mjs';
 
 const SITE = process.env.SURVEY_SITE;
@@ -44,11 +45,6 @@ async function visit(options = {}, init = null, arg = undefined) {
 }
 
 const settle = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 30))));
-
-// The point of the page at a place in the window's own pixels.
-function pagePoint(seen, x, y) {
-  return { x: seen.window.left + (x + 0.5) * seen.scale, y: seen.window.top + (y + 0.5) * seen.scale };
-}
 
 const holds = (b, x, y) => x >= b.left && x < b.left + b.width && y >= b.top && y < b.top + b.height;
 
@@ -236,14 +232,9 @@ describe('a pointer standing still', () => {
   test('No that a tap brings back under the mouse that entered it is entered again and jumps on', async () => {
     const { start, first, second, point } = await returningStart(async (at) => {
       const { context, page } = await visit({ hasTouch: true }, clockAndPlaces, at);
-      await tapDrawnNo(page, await layout(page));
-      await settle(page);
-      const landed = [(await layout(page)).controls['Нет'].local];
-      await fingerTap(page, await uncoveredPoint(page, 'Нет', 'Нет', { clear: true }));
-      await settle(page);
-      landed.push((await layout(page)).controls['Нет'].local);
+      const landings = await twoTapLandings(page);
       await context.close();
-      return landed;
+      return landings;
     });
     const { context, page, problems } = await visit({ hasTouch: true }, clockAndPlaces, start);
     const seen = await layout(page);

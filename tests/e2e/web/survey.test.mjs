@@ -18,7 +18,8 @@ import { latinOnlyFonts } from './lib/fonts.mjs';
 import { assertFitsPhone, assertQuestionAtDesk, assertVerdict } from './lib/seen.mjs';
 import { serve } from './lib/server.mjs';
 import {
-  LIVE_WINDOW, QUESTION, STORED, VERDICT, dialog, ended, fingerTap, layout, open, uncoveredPoint, watch,
+  LIVE_WINDOW, QUESTION, STORED, VERDICT, clockAndPlaces, dialog, ended, fingerTap, layout, open, pagePoint,
+  returningStart, twoTapLandings, uncoveredPoint, watch,
 } from './lib/survey.mjs';
 
 const SITE = process.env.SURVEY_SITE;
@@ -42,6 +43,9 @@ after(async () => {
   await server?.close();
   await faulty?.close();
 });
+
+// Until the page has drawn what it did, and a late click would have come.
+const settle = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 30))));
 
 // A tab the visitor opened: window.close() is recorded and ignored, as a
 // browser does for a tab it did not open by script.
@@ -255,7 +259,7 @@ describe('a phone upright, touch only', () => {
       const point = await uncoveredPoint(visit.page, 'Нет', 'Да', { clear: true });
       await fingerTap(visit.page, point);
       // A late click would come in the next frames.
-      await visit.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 30))));
+      await settle(visit.page);
       const now = await layout(visit.page);
       assert.ok(Math.abs(now.controls['Нет'].local.left - before.left) >= 75, `tap ${i} did not make No jump`);
       assert.equal(now.controls[VERDICT].local.top, 1000, `tap ${i} on No answered Yes`);
@@ -327,28 +331,52 @@ describe('before the program is live, on a phone\'s processor and network', () =
     window.addEventListener('click', () => window.seen.clicks++, true);
   }
 
+  // The page from the held server, once its window is drawn in its faces
+  // and busy: the middle of No as drawn, in the page's pixels.
+  async function openBusy(page, origin) {
+    await page.goto(`${origin}/`, { waitUntil: 'commit' });
+    const drawn = await page.waitForFunction(() => {
+      const no = [...document.querySelectorAll('[role="dialog"][aria-busy] button')].find((b) => b.textContent === 'Нет');
+      const r = no?.getBoundingClientRect();
+      return r && r.width > 0 && document.fonts.status === 'loaded' ? { x: r.left + r.width / 2, y: r.top + r.height / 2 } : null;
+    }, null, { timeout: 30000 });
+    return drawn.jsonValue();
+  }
+
+  const isBusy = (page) => page.evaluate(() => document.querySelector('[role="dialog"][aria-busy]') !== null);
+
+  // The rest of the page let come, until the program is live and has drawn
+  // what it made of what was kept.
+  async function goLive(page, held) {
+    assert.ok(await isBusy(page), 'the program was live before the rest of the page came');
+    held.release();
+    await page.locator(LIVE_WINDOW).waitFor({ timeout: 30000 });
+    await settle(page);
+  }
+
+  const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 };
   const INPUTS = [
-    { name: 'the pointer enters No', device: {}, act: (page, at) => page.mouse.move(at.x, at.y) },
-    { name: 'a finger taps No', device: { hasTouch: true, isMobile: true }, act: (page, at) => fingerTap(page, at) },
+    { name: 'the pointer enters No', device: {}, act: (page, at) => page.mouse.move(at.x, at.y),
+      answer: (page, at) => page.mouse.click(at.x, at.y) },
+    { name: 'a finger taps No', device: { hasTouch: true, isMobile: true }, act: (page, at) => fingerTap(page, at),
+      answer: (page, at) => fingerTap(page, at) },
   ];
-  for (const { name, device, act } of INPUTS) {
-    test(`${name} while the window is still busy: kept, never an answer, No jumps once the program is live`, async () => {
+  // The window drawn at its size and scaled down into a phone's viewport.
+  const VIEWPORTS = [{ name: '1280 x 1024', device: {} }, { name: 'a phone\'s 360 x 640', device: PHONE }];
+  const CASES = INPUTS.flatMap((input) => VIEWPORTS.map((viewport) => ({ ...input, viewport })));
+  for (const { name, device, act, answer, viewport } of CASES) {
+    test(`${name} while the window is still busy, in ${viewport.name}: kept, never an answer, `
+         + 'No jumps once the program is live; Yes answers then', async () => {
       const held = await serveHeld();
-      const visit = await newPage(device);
+      const visit = await newPage({ ...device, ...viewport.device });
       try {
         await visit.page.addInitScript(record);
         const cdp = await visit.context.newCDPSession(visit.page);
         await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
         await cdp.send('Network.enable');
         await cdp.send('Network.emulateNetworkConditions', MOBILE);
-        await visit.page.goto(`${held.origin}/`, { waitUntil: 'commit' });
         // The middle of No as the page draws it before the program runs.
-        const drawn = await visit.page.waitForFunction(() => {
-          const no = [...document.querySelectorAll('[role="dialog"][aria-busy] button')].find((b) => b.textContent === 'Нет');
-          const r = no?.getBoundingClientRect();
-          return r && r.width > 0 && document.fonts.status === 'loaded' ? { x: r.left + r.width / 2, y: r.top + r.height / 2 } : null;
-        }, null, { timeout: 30000 });
-        const at = await drawn.jsonValue();
+        const at = await openBusy(visit.page, held.origin);
         assert.deepEqual(await layout(visit.page).then((seen) => seen.controls['Нет'].local), STORED['Нет']);
         // What was drawn, to be taken over: the window and its controls,
         // none of them to be taken out, not even to be put back.
@@ -368,11 +396,8 @@ describe('before the program is live, on a phone\'s processor and network', () =
         // A network that stalls a while in the middle of the WebAssembly:
         // what has come of it must not be read as all of it.
         await new Promise((resolve) => setTimeout(resolve, 500));
-        assert.ok(await visit.page.evaluate(() => document.querySelector('[role="dialog"][aria-busy]') !== null),
-                  'the program was live without its WebAssembly');
-        held.release();
-        await visit.page.locator(LIVE_WINDOW).waitFor({ timeout: 30000 });
-        await visit.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 30))));
+        assert.ok(await isBusy(visit.page), 'the program was live without its WebAssembly');
+        await goLive(visit.page, held);
         const seen = await visit.page.evaluate(() => window.seen);
         assert.equal(seen.busy, true, 'the input came once the program was live');
         // Taken over, not made again: the same elements in the same order,
@@ -391,6 +416,10 @@ describe('before the program is live, on a phone\'s processor and network', () =
         assert.equal(now.exitCode, null, 'the input ended the program');
         assert.equal(now.controls[VERDICT].local.top, 1000, 'the input answered Yes');
         assert.equal(seen.clicks, 0, 'the browser made a click of it');
+        // What the browser did with that input is over: Yes answers to the next.
+        await answer(visit.page, await uncoveredPoint(visit.page, 'Да'));
+        await settle(visit.page);
+        assertVerdict(await layout(visit.page));
         assertClean(visit, held.origin);
       } finally {
         await visit.context.close();
@@ -398,6 +427,61 @@ describe('before the program is live, on a phone\'s processor and network', () =
       }
     });
   }
+
+  // Each key comes to the program in order, Shift with it.
+  const KEYS = [
+    { keys: ['Tab'], focused: 'Нет' },
+    { keys: ['Shift+Tab'], focused: 'Выход' },
+    { keys: ['Tab', 'Tab', 'Shift+Tab'], focused: 'Нет' },
+  ];
+  test('Tab and Shift+Tab pressed while the window is busy move nothing then, and the focus once the program is live', async () => {
+    for (const { keys, focused } of KEYS) {
+      const held = await serveHeld();
+      const visit = await newPage();
+      try {
+        await openBusy(visit.page, held.origin);
+        await visit.page.waitForFunction(() => document.activeElement?.textContent === 'Да', null, { timeout: 10000 });
+        for (const key of keys) await visit.page.keyboard.press(key);
+        assert.equal((await layout(visit.page)).focused, 'Да', `${keys.join(', ')} moved the focus while busy`);
+        await goLive(visit.page, held);
+        assert.equal((await layout(visit.page)).focused, focused, keys.join(', '));
+        assertClean(visit, held.origin);
+      } finally {
+        await visit.context.close();
+        await held.close();
+      }
+    }
+  });
+
+  // A finger lifted is nowhere: No that comes back where it was is not
+  // entered there.
+  test('a finger\'s tap on No kept while busy leaves no finger down once the program is live', async () => {
+    const device = { hasTouch: true };
+    const { start, first, second, point } = await returningStart(async (at) => {
+      const visit = await newPage(device);
+      await visit.page.addInitScript(clockAndPlaces, at);
+      await open(visit.page, `${server.origin}/`);
+      const landings = await twoTapLandings(visit.page);
+      await visit.context.close();
+      return landings;
+    });
+    const held = await serveHeld();
+    const visit = await newPage(device);
+    try {
+      await visit.page.addInitScript(clockAndPlaces, start);
+      await openBusy(visit.page, held.origin);
+      await fingerTap(visit.page, pagePoint(await layout(visit.page), point.x, point.y));
+      await goLive(visit.page, held);
+      assert.deepEqual((await layout(visit.page)).controls['Нет'].local, first, 'the kept tap did not make No jump as a tap does');
+      await fingerTap(visit.page, await uncoveredPoint(visit.page, 'Нет', 'Нет', { clear: true }));
+      await settle(visit.page);
+      assert.deepEqual((await layout(visit.page)).controls['Нет'].local, second, 'No did not stay where the kept tap had been');
+      assertClean(visit, held.origin);
+    } finally {
+      await visit.context.close();
+      await held.close();
+    }
+  });
 });
 
 describe('a browser with no narrow face and no Cyrillic font', () => {

@@ -174,12 +174,31 @@ export function stoodAt(places, { left, top }) {
   return places.some((style) => style.includes(`left: ${left}px; top: ${top}px;`));
 }
 
+// The point of the page at a place in the window's own pixels, as
+// layout() read the window.
+export function pagePoint(seen, x, y) {
+  return { x: seen.window.left + (x + 0.5) * seen.scale, y: seen.window.top + (y + 0.5) * seen.scale };
+}
+
+// Where No lands from a tap on its middle where it is drawn, and then from
+// a tap on it where it went.
+export async function twoTapLandings(page) {
+  const drawn = STORED['Нет'];
+  const settle = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 30))));
+  await fingerTap(page, pagePoint(await layout(page), drawn.left + drawn.width / 2, drawn.top + drawn.height / 2));
+  await settle();
+  const first = (await layout(page)).controls['Нет'].local;
+  await fingerTap(page, await uncoveredPoint(page, 'Нет', 'Нет', { clear: true }));
+  await settle();
+  return [first, (await layout(page)).controls['Нет'].local];
+}
+
 // A clock start (for clockAndPlaces) at which No, entered where it is
 // drawn and then tapped where it went, comes back over part of where it
 // was drawn: that start, No's two landings, and a point of that part in
 // the window's own pixels (where No is drawn, no other control is).
-// `twoTaps(start)` opens a page on that clock, taps No twice so and
-// answers its two landings.
+// `twoTaps(start)` opens a page on that clock and answers its
+// twoTapLandings.
 export async function returningStart(twoTaps) {
   const drawn = STORED['Нет'];
   for (let start = 5000; start < 60000; start += 1000) {
