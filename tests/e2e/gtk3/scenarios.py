@@ -152,6 +152,16 @@ def check_seeded(before, after, first, what):
           f"{what}: no tick in {first}..{last} ms draws {after} from a left edge of {before.left}")
 
 
+def settled_focus(survey, what):
+    """The control with the keyboard focus, once one has it."""
+    return wait_for(survey.focused, f"a control to have the focus {what}", timeout=5)
+
+
+def check_focus_kept(survey, focus, what):
+    """A spent press must not reach the button: GTK would give it the focus."""
+    check_equal(survey.focused(), focus, f"the focus after {what}")
+
+
 def off_button(rect, x):
     """A point just beside the button, above it where there is room."""
     return (x, rect.top - 3) if rect.top >= 3 else (x, rect.bottom + 2)
@@ -316,6 +326,7 @@ def appear_under_pointer(session):
     first = ticks()
     survey = session.start()
     check_equal(survey.to_screen(*point), (x, y), "the window's place")
+    focus = settled_focus(survey, "before the press")
     # A press where the pointer already is: no motion comes before it.
     session.desktop.move_press(x, y)
     after = wait_for(lambda: not (r := survey.rect("Button2")).contains(*point) and r,
@@ -326,6 +337,7 @@ def appear_under_pointer(session):
     after = survey.rect("Button2")
     check_jump(stored, after, 1)
     check_seeded(stored, after, first, "the jump from the still pointer")
+    check_focus_kept(survey, focus, "the press under the still pointer")
     check_equal(survey.rect("Button1"), QUESTION_VIEW["Button1"], "Yes")
     session.desktop.request_close(session.desktop.window_of(survey.process.pid))
     check_ends_cleanly(survey)
@@ -358,13 +370,14 @@ def stale_enter(session):
 def press_without_enter(session):
     """A move onto No with a press and release right behind it, read in one
     go: the press comes after the enter has moved No, where No was. No
-    jumps, and the press is not a click."""
+    jumps, and the press neither clicks nor takes the focus."""
     park_pointer(session)
     survey = session.start()
     for trial in range(1, PRESS_TRIALS + 1):
         survey = reachable_survey(session, survey, f"press {trial}")
         before = survey.rect("Button2")
         point = aim_at_no(survey, f"press {trial}")
+        focus = settled_focus(survey, f"before press {trial}")
         first = ticks()
         session.desktop.move_press(*survey.to_screen(*point))
         wait_for(lambda: survey.rect("Button2") != before,
@@ -374,6 +387,7 @@ def press_without_enter(session):
         after = survey.rect("Button2")
         check_jump(before, after, trial)
         check_seeded(before, after, first, f"press {trial}")
+        check_focus_kept(survey, focus, f"press {trial}")
         check_equal(survey.rect("Button1"), QUESTION_VIEW["Button1"], f"Yes after press {trial}")
         park_pointer(session)
     session.desktop.request_close(session.desktop.window_of(survey.process.pid))
