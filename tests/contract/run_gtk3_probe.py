@@ -5,7 +5,8 @@
 
 Starts its own Xvfb (on a display number it picks) and a D-Bus session for
 the probe, and ends both by PID when the probe is done. --work-area makes
-the display report that work area, as a desktop with a panel does.
+the display report that work area, as a desktop with a panel does, and
+tells the probe which one to expect.
 """
 
 import argparse
@@ -46,6 +47,10 @@ def main():
     runtime = tempfile.TemporaryDirectory(prefix="survey-contract-runtime-")
     env["XDG_RUNTIME_DIR"] = runtime.name
     command = ["dbus-run-session", "--", "env", f"DISPLAY={xvfb.display}", str(probe)]
+    if args.work_area:
+        # The probe checks the back end against the area claimed, not
+        # against itself.
+        command += ["--work-area", work_area.argument(args.work_area)]
     try:
         return run_inner(command, env, xvfb, timeout=args.timeout)
     finally:

@@ -7,7 +7,8 @@
 A private D-Bus session, Xvfb and Wine server for a prefix of its own under
 DIR (made on first use, windows unmanaged as in the exe's end-to-end runs),
 all ended by PID afterwards. --work-area makes the display report that work
-area, as a desktop with panels does.
+area, as a desktop with panels does, and tells the probe which one to
+expect.
 """
 
 import argparse
@@ -45,7 +46,10 @@ def main():
         # No face of the survey's is asked for: the prefix needs no fonts.
         prepare_prefix(prefix, "none", env)
         begun = time.monotonic()
-        code = run_client(["wine", str(args.probe.resolve())], env, args.timeout, work)
+        command = ["wine", str(args.probe.resolve())]
+        if args.work_area:
+            command += ["--work-area", work_area.argument(args.work_area)]
+        code = run_client(command, env, args.timeout, work)
         print(f"run_wine_probe: the probe took {time.monotonic() - begun:.1f} s")
         if code is None:
             print(f"FAIL the probe did not finish within {args.timeout:.0f} s")

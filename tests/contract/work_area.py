@@ -27,6 +27,11 @@ def parse(text):
     return tuple(int(p) for p in parts)
 
 
+def argument(area):
+    """(640, 32, 640, 992) -> "640,32,640,992", as parse reads it"""
+    return ",".join(str(v) for v in area)
+
+
 def _xlib():
     xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
     xlib.XOpenDisplay.restype = ctypes.c_void_p
