@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--work-area") {
       claimed = ParseArea(argv[2]);
     }
-    if (argc != 1 && !claimed) {
+    if (argc > 1 && !claimed) {
       std::printf("FAIL usage: contract_probe [--work-area LEFT,TOP,WIDTH,HEIGHT]\n");
       return 2;
     }
