@@ -149,11 +149,11 @@ elseif(CASE MATCHES "^prerender")
     expect("the window and its controls in stored order" "${lines}"
            "<div class=\"window\" role=\"dialog\" aria-label=\"Соц. опрос\" aria-busy=\"true\" data-window=\"Form1\">;\
 <div class=\"control label\" data-control=\"Label1\"><span class=\"text\">Ты дурак?</span></div>;\
-<button type=\"button\" class=\"control button\" autofocus data-control=\"Button1\"><span class=\"text\">Да</span></button>;\
+<button type=\"button\" class=\"control button\" data-control=\"Button1\" autofocus><span class=\"text\">Да</span></button>;\
 <button type=\"button\" class=\"control button\" data-control=\"Button2\"><span class=\"text\">Нет</span></button>;\
 <button type=\"button\" class=\"control button\" data-control=\"Button3\"><span class=\"text\">Выход</span></button>;\
 <div class=\"control label\" data-control=\"Label2\"><span class=\"text\">created by Tavrendo</span></div>;\
-<div class=\"control label\" aria-hidden=\"true\" data-control=\"Label3\"><span class=\"text\">Мы и не сомневались!</span></div>;\
+<div class=\"control label\" data-control=\"Label3\" aria-hidden=\"true\"><span class=\"text\">Мы и не сомневались!</span></div>;\
 </div>;\
 <div class=\"announce\" role=\"status\" aria-live=\"polite\" aria-atomic=\"true\"></div>")
     set(zoom "min(1,tan(atan2(100vw,426px)),tan(atan2(100vh,191px)))")
@@ -173,12 +173,12 @@ font:48px \"Arial Narrow\", sans-serif}")
   else()
     list(GET lines 2 yes)
     expect("a caption with markup in it, as text" "${yes}"
-           "<button type=\"button\" class=\"control button\" autofocus data-control=\"Button1\"><span class=\"text\">\
+           "<button type=\"button\" class=\"control button\" data-control=\"Button1\" autofocus><span class=\"text\">\
 Да &amp; &lt;b&gt;&quot;нет&quot;&lt;/b&gt; &#39;или&#39;</span></button>")
     list(GET lines 4 exit)
     expect("a button that takes no focus, parked: out of the tab order and kept from screen readers" "${exit}"
-           "<button type=\"button\" class=\"control button\" tabindex=\"-1\" aria-hidden=\"true\" \
-data-control=\"Button3\"><span class=\"text\">Выход</span></button>")
+           "<button type=\"button\" class=\"control button\" tabindex=\"-1\" data-control=\"Button3\" \
+aria-hidden=\"true\"><span class=\"text\">Выход</span></button>")
   endif()
 elseif(CASE STREQUAL "pack_broken")
   file(READ ${real} text)

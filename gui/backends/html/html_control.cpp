@@ -1,8 +1,9 @@
-// A control's element and its rules, as web_dom.js would make them.
+// A control's element (web_shape.h) and the rules that draw it.
 #include "gui/backends/html/html_control.h"
 
 #include "gui/backends/html/html_window.h"
 #include "gui/backends/web/web_font.h"
+#include "gui/backends/web/web_shape.h"
 
 namespace gui::html {
 
@@ -49,6 +50,18 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
+void AppendStartTag(std::string& out, const web::Shape& shape) {
+  out += '<';
+  out += shape.tag;
+  for (const web::Attribute& attribute : shape.attributes) {
+    out += ' ';
+    out += attribute.name;
+    out += "=\"";
+    AppendEscaped(out, attribute.value);
+    out += '"';
+  }
+}
+
 void AppendMarker(std::string& out, std::string_view attribute, std::string_view value) {
   out += '[';
   out += attribute;
@@ -68,39 +81,38 @@ HtmlControl::~HtmlControl() { window_->Forget(*this); }
 
 void HtmlControl::SetFocus() { window_->Focus(*this); }
 
-// A button takes the focus by itself, a text element only when told; one
-// out of view is kept from assistive technology, as the program keeps it.
+// One out of view is kept from assistive technology, as the program keeps it.
 void HtmlControl::WriteMarkup(std::string& out, bool focused) const {
-  const bool button = spec_.kind == ControlKind::Button;
-  out += button ? "<button type=\"button\" class=\"control button\"" : "<div class=\"control label\"";
-  if (button != spec_.tab_stop) {
-    out += spec_.tab_stop ? " tabindex=\"0\"" : " tabindex=\"-1\"";
-  }
+  const web::Shape shape = web::ControlShape(spec_.kind, spec_.name, spec_.tab_stop);
+  AppendStartTag(out, shape);
   if (focused) {
     out += " autofocus";
   }
   if (!in_view_) {
     out += " aria-hidden=\"true\"";
   }
-  out += " data-control=\"";
-  AppendEscaped(out, spec_.name);
-  out += "\"><span class=\"text\">";
+  out += "><span class=\"";
+  out += web::kTextClass;
+  out += "\">";
   AppendEscaped(out, spec_.text);
-  out += button ? "</span></button>\n" : "</span></div>\n";
+  out += "</span></";
+  out += shape.tag;
+  out += ">\n";
 }
 
 void HtmlControl::WriteStyle(std::string& out, std::string_view scope) const {
   const web::CssFont font = web::ToCss(spec_.font);
   const Bounds& b = spec_.bounds;
   out += scope;
-  AppendMarker(out, "data-control", spec_.name);
+  AppendMarker(out, web::kControlName, spec_.name);
   out += "{left:" + Pixels(b.left) + ";top:" + Pixels(b.top) + ";width:" + Pixels(b.width) +
          ";height:" + Pixels(b.height) + ";z-index:" + std::to_string(spec_.stacking) +
          ";font:" + Pixels(font.size) + ' ' + font.family + "}\n";
   if (spec_.font.squeeze != 1000) {
     out += scope;
-    AppendMarker(out, "data-control", spec_.name);
-    out += ">.text{transform:scaleX(" + Thousandths(spec_.font.squeeze) + ")}\n";
+    AppendMarker(out, web::kControlName, spec_.name);
+    out +=
+        ">." + std::string(web::kTextClass) + "{transform:scaleX(" + Thousandths(spec_.font.squeeze) + ")}\n";
   }
 }
 

@@ -1,12 +1,12 @@
-// A control as the page's markup holds it: a <button> or a text element
-// inside its window's element, as web_dom.js makes them, with the rules
-// that place, stack and draw it.
+// A control as the page's markup holds it: its element (web_shape.h)
+// inside its window's, with the rules that place, stack and draw it.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "gui/backend.h"
+#include "gui/backends/web/web_shape.h"
 
 namespace gui::html {
 
@@ -40,6 +40,8 @@ class HtmlControl final : public ControlDriver {
 
 // Text as HTML puts it between tags or in a quoted attribute.
 void AppendEscaped(std::string& out, std::string_view text);
+// An element's start tag with the attributes of its shape, open for more.
+void AppendStartTag(std::string& out, const web::Shape& shape);
 // A CSS attribute selector that finds an element by a marker's value.
 void AppendMarker(std::string& out, std::string_view attribute, std::string_view value);
 

@@ -35,7 +35,9 @@ void HtmlWindow::Forget(const HtmlControl& control) {
 // Busy until the program has taken the window over: what is seen before
 // cannot be used yet.
 void HtmlWindow::WriteMarkup(std::string& out) const {
-  out += "<div class=\"window\" role=\"dialog\" aria-label=\"";
+  const web::Shape window = web::WindowShape();
+  AppendStartTag(out, window);
+  out += " aria-label=\"";
   AppendEscaped(out, caption_);
   out += "\" aria-busy=\"true\" data-window=\"";
   AppendEscaped(out, name_);
@@ -43,7 +45,10 @@ void HtmlWindow::WriteMarkup(std::string& out) const {
   for (const HtmlControl* control : controls_) {
     control->WriteMarkup(out, control == focused_);
   }
-  out += "</div>\n<div class=\"announce\" role=\"status\" aria-live=\"polite\" aria-atomic=\"true\"></div>\n";
+  out += "</" + std::string(window.tag) + ">\n";
+  const web::Shape announcer = web::AnnouncerShape();
+  AppendStartTag(out, announcer);
+  out += "></" + std::string(announcer.tag) + ">\n";
 }
 
 namespace {

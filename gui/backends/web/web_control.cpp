@@ -1,25 +1,19 @@
 // Forwards a control's changes to its element.
 #include "gui/backends/web/web_control.h"
 
+#include <string>
+
 #include "gui/backends/web/web_dom.h"
 #include "gui/backends/web/web_events.h"
 #include "gui/backends/web/web_font.h"
+#include "gui/backends/web/web_shape.h"
 
 namespace gui::web {
 
 WebControl::WebControl(std::int32_t window, const ControlSpec& params, ControlSink& sink)
     : handle_(AddControl(sink)) {
-  const std::int32_t tab_stop = params.tab_stop ? 1 : 0;
-  switch (params.kind) {
-    case ControlKind::Button:
-      survey_dom_button_create(handle_, window, params.stacking, tab_stop, params.name.data(),
-                               params.name.size());
-      break;
-    case ControlKind::Label:
-      survey_dom_label_create(handle_, window, params.stacking, tab_stop, params.name.data(),
-                              params.name.size());
-      break;
-  }
+  const std::string shape = Flatten(ControlShape(params.kind, params.name, params.tab_stop));
+  survey_dom_control_create(handle_, window, params.stacking, shape.data(), shape.size());
   SetBounds(params.bounds);
   SetFont(params.font);
   SetText(params.text);

@@ -7,8 +7,11 @@
 #include <cstdint>
 
 extern "C" {
-// A window drawn ahead of the program by the same name is taken over.
-void survey_dom_window_create(std::int32_t window, const char* name, std::size_t name_length);
+// A window drawn ahead of the program by the same name is taken over. Its
+// element and the live region beside it as web_shape.h flattens them.
+void survey_dom_window_create(std::int32_t window, const char* name, std::size_t name_length,
+                              const char* shape, std::size_t shape_length, const char* announcer,
+                              std::size_t announcer_length);
 void survey_dom_window_destroy(std::int32_t window);
 // Left and top in CSS pixels of the viewport; the size before any zoom.
 void survey_dom_window_set_bounds(std::int32_t window, std::int32_t left, std::int32_t top,
@@ -21,11 +24,9 @@ void survey_dom_window_hide(std::int32_t window);
 // The viewport in CSS pixels.
 void survey_dom_viewport(std::int32_t* width, std::int32_t* height);
 
-// The control of that name in a window drawn ahead is taken over.
-void survey_dom_button_create(std::int32_t control, std::int32_t window, std::int32_t stacking,
-                              std::int32_t tab_stop, const char* name, std::size_t name_length);
-void survey_dom_label_create(std::int32_t control, std::int32_t window, std::int32_t stacking,
-                             std::int32_t tab_stop, const char* name, std::size_t name_length);
+// The element of that shape and name in a window drawn ahead is taken over.
+void survey_dom_control_create(std::int32_t control, std::int32_t window, std::int32_t stacking,
+                               const char* shape, std::size_t shape_length);
 void survey_dom_control_destroy(std::int32_t control);
 void survey_dom_control_set_bounds(std::int32_t control, std::int32_t left, std::int32_t top,
                                    std::int32_t width, std::int32_t height);

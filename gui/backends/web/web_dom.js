@@ -1,7 +1,8 @@
 // The DOM half of the web back end: a window is a div in the role of a
-// dialog, a control a button or a text element inside it. Handles are small
-// integers the C++ half hands out. What the visitor does goes to the program
-// as facts, through one entry point per kind of event (web_events.h); what
+// dialog, a control a button or a text element inside it, each made as its
+// shape says (web_shape.h). Handles are small integers the C++ half hands
+// out. What the visitor does goes to the program as facts (web_gap.js:
+// fact), through one entry point per kind of event (web_events.h); what
 // the program decides comes back through the functions below.
 //
 // The page may already hold the program's window, written at build time by
@@ -55,66 +56,91 @@ mergeInto(LibraryManager.library, {
       return answer !== 0;
     },
 
-    // The pointer of an event as the entry points take it: id, finger, pen,
-    // and its place in the window's own (unzoomed) pixels.
-    // A fact kept before the program was live carries its place.
-    pointer: function(win, entry, event, more) {
-      var type = event.pointerType;
-      var place = event.place || [Math.floor((event.clientX - win.left) / win.zoom),
-                                  Math.floor((event.clientY - win.top) / win.zoom)];
-      return SurveyDom.call(function() {
-        return entry(win.handle, event.pointerId, type === 'touch', type === 'pen', place[0], place[1], more);
+    // The control of that name in a window.
+    named: function(win, name) {
+      return SurveyDom.controls.find(function(c) {
+        return c && c.win === win && c.name === name;
       });
     },
 
-    onLeave: function(win, event) {
-      SurveyDom.call(function() { _survey_web_pointer_leave(win.handle, event.pointerId); });
+    pointer: function(win, entry, fact, more) {
+      return SurveyDom.call(function() {
+        return entry(win.handle, fact.id, fact.touch, fact.pen, fact.x, fact.y, more);
+      });
     },
 
-    // A press the program dropped leads to nothing: cancelled, it gives no
-    // focus; its click is stopped; and a finger's touchstart, which comes
-    // after this, is cancelled too, so that the browser makes no tap of it.
-    onPointerDown: function(win, event) {
-      win.dropped.clear();
-      var control = SurveyDom.controlOf(event.target);
-      if (!SurveyDom.pointer(win, _survey_web_pointer_down, event, control ? control.handle : -1)) {
+    // One fact of the visitor's (web_gap.js: fact) to the program, as it
+    // happens or as it was kept before the program was live; whether what
+    // the page would do with it goes on. A press the program dropped leads
+    // to nothing: it gives no focus, its click is stopped, and a finger's
+    // touchstart, which comes after it, is cancelled too, so that the
+    // browser makes no tap of it.
+    deliver: function(win, fact) {
+      var control;
+      switch (fact.type) {
+        case 'move':
+          SurveyDom.pointer(win, _survey_web_pointer_move, fact);
+          return true;
+        case 'leave':
+          SurveyDom.call(function() { _survey_web_pointer_leave(win.handle, fact.id); });
+          return true;
+        case 'down':
+          win.dropped.clear();
+          control = SurveyDom.named(win, fact.control);
+          if (SurveyDom.pointer(win, _survey_web_pointer_down, fact, control ? control.handle : -1)) {
+            return true;
+          }
+          win.dropped.add(fact.id);
+          win.touchDropped = fact.touch;
+          return false;
+        case 'up':
+          if (SurveyDom.pointer(win, _survey_web_pointer_up, fact)) {
+            return true;
+          }
+          win.dropped.add(fact.id);
+          return false;
+        case 'click':
+          // Where a click carries no id, one follows a dropped press of any
+          // pointer.
+          if (typeof fact.id === 'number' ? win.dropped.delete(fact.id) : win.dropped.size > 0) {
+            win.dropped.clear();
+            return false;
+          }
+          control = SurveyDom.named(win, fact.control);
+          if (control && control.button) {
+            SurveyDom.call(function() { _survey_web_click(control.handle); });
+          }
+          return true;
+        case 'tab':
+          win.dropped.clear();
+          SurveyDom.call(function() { _survey_web_tab(win.handle, fact.back); });
+          return false;
+        case 'key':
+          // A key kept before the program was live: what the focused button
+          // does with it once live, activate it.
+          win.dropped.clear();
+          control = SurveyDom.controlOf(document.activeElement);
+          if (control && control.win === win && control.button) {
+            SurveyDom.call(function() { _survey_web_click(control.handle); });
+          }
+          return false;
+      }
+      return true;
+    },
+
+    // The window's own listener for an event of the page: Space and Enter
+    // on a focused button are the browser's to activate it.
+    listen: function(win, type, options) {
+      win.el.addEventListener(type, function(event) {
+        var fact = window.surveyGap.fact(event, win);
+        if (!fact || fact.type === 'key' || SurveyDom.deliver(win, fact)) {
+          return;
+        }
         event.preventDefault();
-        win.dropped.add(event.pointerId);
-        win.touchDropped = event.pointerType === 'touch';
-      }
-    },
-
-    onPointerUp: function(win, event) {
-      if (!SurveyDom.pointer(win, _survey_web_pointer_up, event)) {
-        win.dropped.add(event.pointerId);
-      }
-    },
-
-    // A click from the keyboard has its own id (-1) and is never dropped;
-    // where a click carries no id, one follows a dropped press of any pointer.
-    onClick: function(win, event) {
-      var id = event.pointerId;
-      if (typeof id === 'number' ? win.dropped.delete(id) : win.dropped.size > 0) {
-        win.dropped.clear();
-        event.preventDefault();
-        event.stopPropagation();
-        return;
-      }
-      var control = SurveyDom.controlOf(event.target);
-      if (control && control.button) {
-        SurveyDom.call(function() { _survey_web_click(control.handle); });
-      }
-    },
-
-    onKeyDown: function(win, event) {
-      win.dropped.clear();
-      // WebKitGTK names Shift+Tab's key 'Unidentified'; its code is still Tab.
-      var tab = event.key === 'Tab' || event.code === 'Tab';
-      if (!tab || event.altKey || event.ctrlKey || event.metaKey) {
-        return;
-      }
-      event.preventDefault();
-      SurveyDom.call(function() { _survey_web_tab(win.handle, event.shiftKey); });
+        if (fact.type === 'click') {
+          event.stopPropagation();
+        }
+      }, options);
     },
 
     controlOf: function(node) {
@@ -127,48 +153,41 @@ mergeInto(LibraryManager.library, {
       return null;
     },
 
-    // The element of a control drawn ahead of the program by that name and
-    // kind, in a window that was.
-    adopt: function(win, tag, name) {
+    // An element as web_shape.h flattens it: its tag and attributes. One
+    // drawn ahead (`el`) is taken as it is: of its attributes only those of
+    // the shape stay, and those named in `leave`.
+    shape: function(text, el, leave) {
+      var parts = text.split('\x1f');
+      el = el || document.createElement(parts[0]);
+      var keep = {style: 1};
+      (leave || []).forEach(function(name) {
+        keep[name] = 1;
+      });
+      for (var i = 1; i < parts.length; i += 2) {
+        keep[parts[i]] = 1;
+        if (el.getAttribute(parts[i]) !== parts[i + 1]) {
+          el.setAttribute(parts[i], parts[i + 1]);
+        }
+      }
+      Array.from(el.attributes).forEach(function(attribute) {
+        if (!keep[attribute.name]) {
+          el.removeAttribute(attribute.name);
+        }
+      });
+      return el;
+    },
+
+    // The element of a control drawn ahead of the program in a window that
+    // was, by its tag and name.
+    adopt: function(win, shape) {
+      var parts = shape.split('\x1f');
+      var name = parts[parts.indexOf('data-control') + 1];
       for (var el = win.ahead ? win.el.firstElementChild : null; el; el = el.nextElementSibling) {
-        if (el.getAttribute('data-control') === name && el.tagName === tag.toUpperCase()) {
+        if (el.getAttribute('data-control') === name && el.tagName === parts[0].toUpperCase()) {
           return el;
         }
       }
       return null;
-    },
-
-    control: function(handle, window, tag, stacking, tabStop, name) {
-      var win = SurveyDom.windows[window];
-      var el = SurveyDom.adopt(win, tag, name) || document.createElement(tag);
-      el.className = 'control ' + (tag === 'button' ? 'button' : 'label');
-      // Of what was drawn ahead, only what the layer decides again stays.
-      ['data-control', 'tabindex', 'autofocus', 'aria-hidden'].forEach(function(name) {
-        el.removeAttribute(name);
-      });
-      // A button is a tab stop by itself, a text element only when asked.
-      if (tag === 'button' ? !tabStop : tabStop) {
-        el.tabIndex = tabStop ? 0 : -1;
-      }
-      el.style.zIndex = String(stacking);
-      var text = el.firstElementChild;
-      if (!text || text.className !== 'text') {
-        el.textContent = '';
-        text = document.createElement('span');
-        text.className = 'text';
-        el.appendChild(text);
-      }
-      var control = {handle: handle, win: win, el: el, text: text, button: tag === 'button', name: name};
-      el.surveyControl = control;
-      // In the order made (an element drawn ahead in place stays: moved, it
-      // would lose the focus and be laid out again).
-      var next = win.last ? win.last.nextElementSibling : win.el.firstElementChild;
-      if (next !== el) {
-        win.el.insertBefore(el, next);
-      }
-      win.last = el;
-      SurveyDom.controls[handle] = control;
-      return el;
     },
 
     // The window drawn ahead of the program, for the first window made when
@@ -197,44 +216,12 @@ mergeInto(LibraryManager.library, {
         window.surveyGap.take();
       }
     },
-
-    // One fact kept before the program was live, handed to it as the
-    // listener below would have handed it then.
-    replay: function(win, fact) {
-      fact.preventDefault = fact.stopPropagation = function() {};
-      if (fact.control !== undefined) {
-        var control = SurveyDom.controls.find(function(c) {
-          return c && c.win === win && c.name === fact.control;
-        });
-        fact.target = control ? control.el : win.el;
-      }
-      switch (fact.type) {
-        case 'pointermove':
-          SurveyDom.pointer(win, _survey_web_pointer_move, fact);
-          break;
-        case 'pointerleave':
-        case 'pointercancel':
-          SurveyDom.onLeave(win, fact);
-          break;
-        case 'pointerdown':
-          SurveyDom.onPointerDown(win, fact);
-          break;
-        case 'pointerup':
-          SurveyDom.onPointerUp(win, fact);
-          break;
-        case 'click':
-          SurveyDom.onClick(win, fact);
-          break;
-        case 'tab':
-          fact.key = 'Tab';
-          SurveyDom.onKeyDown(win, fact);
-          break;
-      }
-    },
   },
 
   // Where the program ends (called by the quit hook of web_pre.js): the
   // window leaves the page and the exit code stays readable on the document.
+  // A tab the visitor opened stays open whatever the page asks, so a quiet
+  // line says the survey is closed, and how to start it again.
   survey_dom_finish__deps: ['$SurveyDom'],
   survey_dom_finish: function(status) {
     document.documentElement.setAttribute('data-exit-code', String(status));
@@ -245,31 +232,33 @@ mergeInto(LibraryManager.library, {
     SurveyDom.windows.forEach(function(win) {
       if (win) {
         win.el.remove();
+        win.announce.remove();
       }
     });
+    var line = document.createElement('p');
+    line.className = 'closed';
+    var again = document.createElement('a');
+    again.href = '';
+    again.textContent = 'Пройти ещё раз';
+    line.append('Опрос закрыт. ', again);
+    document.body.appendChild(line);
     window.close();
   },
 
   survey_dom_window_create__deps: ['$SurveyDom'],
-  survey_dom_window_create: function(handle, name, nameLen) {
+  survey_dom_window_create: function(handle, name, nameLen, shape, shapeLen, announcer, announcerLen) {
     // Before anything of the window is written.
     SurveyDom.viewportNow();
     var ahead = SurveyDom.aheadOf(SurveyDom.text(name, nameLen));
-    var el = ahead || document.createElement('div');
-    el.className = 'window';
-    el.setAttribute('role', 'dialog');
-    // A polite live region beside the window (inside it, it would hold a
-    // second copy of a caption).
     var next = ahead && ahead.nextElementSibling;
-    var announce = next && next.className === 'announce' ? next : document.createElement('div');
-    announce.className = 'announce';
-    announce.setAttribute('role', 'status');
-    announce.setAttribute('aria-live', 'polite');
-    announce.setAttribute('aria-atomic', 'true');
+    // Of the markup drawn ahead, the name it was found by goes once it is
+    // shown, and its busy state once the program is live.
+    var el = SurveyDom.shape(SurveyDom.text(shape, shapeLen), ahead, ['data-window', 'aria-busy', 'aria-label']);
     var win = {
       handle: handle,
       el: el,
-      announce: announce,
+      announce: SurveyDom.shape(SurveyDom.text(announcer, announcerLen),
+                                next && next.className === 'announce' ? next : null),
       left: 0,
       top: 0,
       zoom: 1,
@@ -282,24 +271,21 @@ mergeInto(LibraryManager.library, {
       dropped: new Set(),
       touchDropped: false,
     };
-    var on = function(type, listener, options) {
-      el.addEventListener(type, function(e) { listener(win, e); }, options);
-    };
-    on('keydown', SurveyDom.onKeyDown);
-    on('pointermove', function(win, e) { SurveyDom.pointer(win, _survey_web_pointer_move, e); });
-    on('pointerleave', SurveyDom.onLeave);
-    // A pointer the browser took over (a finger that began to scroll) is gone.
-    on('pointercancel', SurveyDom.onLeave);
-    on('pointerdown', SurveyDom.onPointerDown, true);
-    on('pointerup', SurveyDom.onPointerUp, true);
-    on('click', SurveyDom.onClick, true);
-    on('touchstart', function(win, e) {
+    SurveyDom.listen(win, 'keydown');
+    SurveyDom.listen(win, 'pointermove');
+    // Leaving a control inside is no leave of the window: not in capture.
+    SurveyDom.listen(win, 'pointerleave');
+    SurveyDom.listen(win, 'pointercancel');
+    SurveyDom.listen(win, 'pointerdown', true);
+    SurveyDom.listen(win, 'pointerup', true);
+    SurveyDom.listen(win, 'click', true);
+    el.addEventListener('touchstart', function(e) {
       if (win.touchDropped) {
         win.touchDropped = false;
         e.preventDefault();
       }
     }, {capture: true, passive: false});
-    on('focusin', function(win, e) {
+    el.addEventListener('focusin', function(e) {
       var control = SurveyDom.controlOf(e.target);
       if (control && !SurveyDom.focusing) {
         SurveyDom.call(function() { _survey_web_focused(control.handle); });
@@ -355,8 +341,10 @@ mergeInto(LibraryManager.library, {
     if (win.ahead) {
       win.ahead = false;
       win.el.removeAttribute('data-window');
-      win.el.querySelectorAll('[data-control]').forEach(function(el) {
-        el.remove();
+      Array.from(win.el.children).forEach(function(el) {
+        if (!el.surveyControl) {
+          el.remove();
+        }
       });
     }
     if (!win.shown) {
@@ -384,14 +372,36 @@ mergeInto(LibraryManager.library, {
     HEAP32[height >> 2] = size[1];
   },
 
-  survey_dom_button_create__deps: ['$SurveyDom'],
-  survey_dom_button_create: function(handle, window, stacking, tabStop, name, nameLen) {
-    SurveyDom.control(handle, window, 'button', stacking, tabStop, SurveyDom.text(name, nameLen)).type = 'button';
-  },
-
-  survey_dom_label_create__deps: ['$SurveyDom'],
-  survey_dom_label_create: function(handle, window, stacking, tabStop, name, nameLen) {
-    SurveyDom.control(handle, window, 'div', stacking, tabStop, SurveyDom.text(name, nameLen));
+  // In the order made (an element drawn ahead in place stays: moved, it
+  // would lose the focus and be laid out again).
+  survey_dom_control_create__deps: ['$SurveyDom'],
+  survey_dom_control_create: function(handle, window, stacking, shape, shapeLen) {
+    var win = SurveyDom.windows[window];
+    var text = SurveyDom.text(shape, shapeLen);
+    var el = SurveyDom.shape(text, SurveyDom.adopt(win, text));
+    el.style.zIndex = String(stacking);
+    var inner = el.firstElementChild;
+    if (!inner || inner.className !== 'text') {
+      el.textContent = '';
+      inner = document.createElement('span');
+      inner.className = 'text';
+      el.appendChild(inner);
+    }
+    var control = {
+      handle: handle,
+      win: win,
+      el: el,
+      text: inner,
+      button: el.tagName === 'BUTTON',
+      name: el.getAttribute('data-control'),
+    };
+    el.surveyControl = control;
+    var next = win.last ? win.last.nextElementSibling : win.el.firstElementChild;
+    if (next !== el) {
+      win.el.insertBefore(el, next);
+    }
+    win.last = el;
+    SurveyDom.controls[handle] = control;
   },
 
   survey_dom_control_destroy__deps: ['$SurveyDom'],
@@ -487,7 +497,7 @@ mergeInto(LibraryManager.library, {
     SurveyDom.windows.forEach(function(win) {
       if (win && win.el.hasAttribute('aria-busy')) {
         facts.forEach(function(fact) {
-          SurveyDom.replay(win, fact);
+          SurveyDom.deliver(win, fact);
         });
         facts = [];
         // The browser has dealt with the touches of that time already.
@@ -495,6 +505,11 @@ mergeInto(LibraryManager.library, {
         win.el.removeAttribute('aria-busy');
       }
     });
+    // The survey has started: nothing is left to say why it cannot.
+    var notice = document.getElementById('survey-notice');
+    if (notice) {
+      notice.remove();
+    }
   },
 
   survey_dom_error__deps: ['$SurveyDom'],

@@ -1,30 +1,47 @@
-// Runs in the page right after the window its program wrote at build time
-// (the markup of the HTML back end) and the page's faces, before the
-// program's own script: it makes those faces, and that window shows at
-// once, but the program is not live yet. Until it is,
-// nothing done to the window is carried out (a press gives no focus, a tap
-// and a click do nothing) and no fact of it is lost: each pointer move,
-// leave, press, release and click and each Tab is kept in order, with its
-// place in the window's own pixels and the control it was given to, for
-// the program to take over once it runs (web_dom.js, survey_dom_live).
-// The program's script starts once the page has drawn the window in its
-// fonts and has read that script, so that nothing of it holds back that
-// frame: the script (the data block #survey-program) is not even parsed
-// before. On a slow network it then runs while its WebAssembly, next in
-// the page, is still arriving.
+// The page's start-up, from its first byte until its program is live, and
+// the one translation of the page's events into the facts the program
+// takes (the kind, the pointer, its place in the window's own pixels, the
+// control by name, the key), which the program's own driver (web_dom.js)
+// uses too.
+//
+// The page holds, in this order: the window the build drew (the markup of
+// the HTML back end), the page's faces (data blocks), this script, a
+// notice, the program's script (a data block) and its WebAssembly (a data
+// block, gzip in base64). The timeline:
+//  1. This script runs. The page is marked scripted, which hides the
+//     notice (where no script runs, it stays and says so); the faces are
+//     made from their bytes; the window is busy (aria-busy, a progress
+//     cursor): nothing done to it is carried out, and each fact of it is
+//     kept in order for the program.
+//  2. Drawn: the faces have loaded, the window is laid out in them
+//     (faces-loaded), a frame has been drawn and a task after it has come
+//     (or 100 ms have passed, for a page that draws no frame).
+//  3. Once drawn and its block read, the WebAssembly is unpacked by the
+//     browser's own gzip and compiled away from the main thread. Where
+//     there is no DecompressionStream, it is fetched as survey.wasm
+//     instead, which the host compresses in transport.
+//  4. Once drawn and its block read, the program's script runs in the
+//     block's place; where there is no WebAssembly, survey-nowasm.js, the
+//     same program built as JavaScript, is loaded instead. On a slow
+//     network the script runs while its WebAssembly is still arriving; it
+//     takes the module once compiled (web_pre.js), waits for the faces,
+//     makes its window, taking over the one drawn, and goes live: it takes
+//     what was kept, and the notice goes (web_dom.js, survey_dom_live).
+// A modern browser fetches neither file. Whatever fails on the way (a file
+// that does not load, a damaged WebAssembly, a program that stops) puts
+// the window away and has the notice say why.
 window.surveyGap = (function() {
+  var root = document.documentElement;
+  root.classList.add('scripted');
+  // Focus is shown once a key has been used (survey.css).
+  document.addEventListener('keydown', function() {
+    root.classList.add('keyed');
+  }, true);
   var win = document.querySelector('[data-window]');
   var kept = [];
   var listeners = [];
-  var drawn = !win;
-  var framed = false;
-  var read = document.readyState !== 'loading';
-  var started = false;
-  var unpacked = false;
-  var compiled;
-  var wasm = new Promise(function(done) {
-    compiled = done;
-  });
+  var path = !window.WebAssembly ? 'script' : !window.DecompressionStream ? 'file' : 'inline';
+  var noop = function() {};
 
   // The bytes a data block holds in base64, the block taken out.
   function bytesOf(block) {
@@ -53,12 +70,88 @@ window.surveyGap = (function() {
     });
   }
 
-  // The program's WebAssembly, gzip-compressed and base64-encoded in the
-  // data block #survey-wasm: unpacked by the browser's own gzip, then
+  // Runs a function in a task of its own, next after those waiting.
+  function after(task) {
+    var channel = new MessageChannel();
+    channel.port1.onmessage = task;
+    channel.port2.postMessage(0);
+  }
+
+  var faces = [];
+  if (win && document.fonts) {
+    document.fonts.forEach(function(face) {
+      faces.push(face.load().catch(noop));
+    });
+  }
+  // A task that runs after a frame's animation callbacks runs after that
+  // frame, too.
+  var drawn = !win ? Promise.resolve() : Promise.all(faces).then(function() {
+    root.classList.add('faces-loaded');
+    return new Promise(function(done) {
+      setTimeout(done, 100);
+      requestAnimationFrame(function() {
+        after(done);
+      });
+    });
+  });
+  var parsed = new Promise(function(done) {
+    if (document.readyState !== 'loading') {
+      done();
+    } else {
+      document.addEventListener('DOMContentLoaded', done);
+    }
+  });
+
+  // A data block once the window has been drawn and the parser has gone
+  // past the block, so that it holds all of its text; null if there is
+  // none. The parser adds the page's parts to its body one by one.
+  function read(id) {
+    return drawn.then(function() {
+      return new Promise(function(done) {
+        var check = function() {
+          var block = document.getElementById(id);
+          if (document.readyState !== 'loading' || (block && block.nextSibling)) {
+            watcher.disconnect();
+            done(block);
+          }
+        };
+        var watcher = new MutationObserver(check);
+        watcher.observe(document.body, {childList: true});
+        parsed.then(check);
+        check();
+      });
+    });
+  }
+
+  // What the survey cannot start for, said once: in the notice, in the
+  // survey's language, and on the console with the error itself. The
+  // window goes (survey.css), the error dialog of a program that could not
+  // make its window stays.
+  var failed = false;
+  function fail(reason, error) {
+    if (failed) {
+      return;
+    }
+    failed = true;
+    console.error('The survey cannot start: ' + (error && error.message || error || reason));
+    root.classList.add('failed');
+    parsed.then(function() {
+      var notice = document.getElementById('survey-notice');
+      if (!notice) {
+        notice = document.createElement('p');
+        notice.className = 'notice';
+        notice.id = 'survey-notice';
+        notice.setAttribute('role', 'alert');
+        document.body.appendChild(notice);
+      }
+      notice.textContent = 'Опрос не может начаться: ' + reason + '.';
+    });
+  }
+
+  // The program's WebAssembly: unpacked by the browser's own gzip, then
   // compiled away from the main thread (compiled as it is unpacked, it
   // would be read on the main thread).
-  function compile() {
-    var block = document.getElementById('survey-wasm');
+  function unpack(block) {
     if (!block) {
       throw new Error('the page holds no WebAssembly (#survey-wasm)');
     }
@@ -68,9 +161,8 @@ window.surveyGap = (function() {
     var gzip = new DecompressionStream('gzip');
     var writer = gzip.writable.getWriter();
     // Damaged bytes fail the reading below, which says so.
-    var quiet = function() {};
-    writer.write(packed).catch(quiet);
-    writer.close().catch(quiet);
+    writer.write(packed).catch(noop);
+    writer.close().catch(noop);
     var reader = gzip.readable.getReader();
     var parts = [];
     var size = 0;
@@ -89,91 +181,143 @@ window.surveyGap = (function() {
     return reader.read().then(more);
   }
 
-  // Whether the parser has gone past a data block, so that it holds all of
-  // its text.
-  function passed(block) {
-    return read || (block && block.nextSibling);
+  // The WebAssembly as a file of the site, for a browser that cannot unpack
+  // the page's own.
+  function fetched() {
+    var block = document.getElementById('survey-wasm');
+    if (block) {
+      block.remove();
+    }
+    return fetch('survey.wasm').then(function(response) {
+      if (!response.ok) {
+        throw new Error('survey.wasm: ' + response.status + ' ' + response.statusText);
+      }
+      return response.arrayBuffer();
+    }, function(error) {
+      throw new Error('survey.wasm could not be loaded: ' + error);
+    }).then(function(bytes) {
+      return WebAssembly.compile(bytes).catch(function(error) {
+        throw Object.assign(error, {damaged: true});
+      });
+    });
   }
 
-  // The WebAssembly starts unpacking once the window has been drawn and its
-  // data block read.
-  function unpack() {
-    if (unpacked || !(drawn || framed) || !passed(document.getElementById('survey-wasm'))) {
-      return;
-    }
-    unpacked = true;
-    try {
-      compiled(compile());
-    } catch (error) {
-      compiled(Promise.reject(error));
-    }
-  }
-
-  // The program's script runs once the window has been drawn and the
-  // parser has gone past its block.
-  function start() {
-    unpack();
-    var block = document.getElementById('survey-program');
-    if (started || !(drawn || framed) || !passed(block)) {
-      return;
-    }
-    started = true;
+  // The program's script, run in its data block's place: appended to the
+  // body, it would stand after a WebAssembly block the parser is still
+  // filling, which would then look read to its end.
+  function run(block) {
     if (!block) {
-      console.error('the page holds no program (#survey-program)');
-      return;
+      throw new Error('the page holds no program (#survey-program)');
     }
-    // In the block's place: appended to the body, it would stand after a
-    // WebAssembly block the parser is still filling, which would then look
-    // read to its end (passed).
     var script = document.createElement('script');
     script.textContent = block.textContent;
     block.replaceWith(script);
   }
 
-  // Runs a function in a task of its own, next after those waiting.
-  function after(task) {
-    var channel = new MessageChannel();
-    channel.port1.onmessage = task;
-    channel.port2.postMessage(0);
-  }
-  if (!read) {
-    document.addEventListener('DOMContentLoaded', function() {
-      read = true;
-      start();
+  // The program built as JavaScript, for a browser without WebAssembly.
+  function load() {
+    ['survey-program', 'survey-wasm'].forEach(function(id) {
+      var block = document.getElementById(id);
+      if (block) {
+        block.remove();
+      }
+    });
+    return new Promise(function(done, refused) {
+      var script = document.createElement('script');
+      script.src = 'survey-nowasm.js';
+      script.onload = done;
+      script.onerror = function() {
+        refused(new Error('survey-nowasm.js could not be loaded'));
+      };
+      document.body.appendChild(script);
     });
   }
 
-  // The control element a node belongs to, by its name.
+  var module = null;
+  if (path === 'inline') {
+    module = read('survey-wasm').then(unpack);
+    module.catch(function(error) {
+      fail('программа в странице повреждена', error);
+    });
+  } else if (path === 'file') {
+    module = drawn.then(fetched);
+    module.catch(function(error) {
+      fail(error.damaged ? 'файл survey.wasm повреждён'
+                         : 'браузер не распаковывает программу сам, а файл survey.wasm не загрузился', error);
+    });
+  }
+  (path === 'script' ? drawn.then(load) : read('survey-program').then(run)).catch(function(error) {
+    fail(path === 'script' ? 'в браузере нет WebAssembly, а файл survey-nowasm.js не загрузился'
+                           : 'в странице нет программы', error);
+  });
+
+  // The name of the control a node belongs to.
   function controlOf(node) {
-    for (; node && node !== win; node = node.parentNode) {
-      if (node.getAttribute && node.hasAttribute('data-control')) {
+    for (; node && node.getAttribute; node = node.parentNode) {
+      if (node.hasAttribute('data-control')) {
         return node.getAttribute('data-control');
       }
     }
     return null;
   }
 
-  // Where the window lies, looked up once (and again after the viewport
-  // changed): the page does not move it meanwhile, and a pointer may report
-  // every few milliseconds.
+  var KINDS = {
+    pointermove: 'move',
+    pointerleave: 'leave',
+    // A pointer the browser took over (a finger that began to scroll) is gone.
+    pointercancel: 'leave',
+    pointerdown: 'down',
+    pointerup: 'up',
+    click: 'click',
+  };
+
+  // A page event as the fact the program takes, or null for none; `box`
+  // is where the window lies in the viewport, and how much it is zoomed.
+  function fact(event, box) {
+    if (event.type === 'keydown') {
+      if (event.altKey || event.ctrlKey || event.metaKey) {
+        return null;
+      }
+      // WebKitGTK names Shift+Tab's key 'Unidentified'; its code is still Tab.
+      if (event.key === 'Tab' || event.code === 'Tab') {
+        return {type: 'tab', back: event.shiftKey};
+      }
+      return event.key === ' ' || event.key === 'Enter' ? {type: 'key', key: event.key} : null;
+    }
+    var type = event.pointerType;
+    var made = {
+      type: KINDS[event.type],
+      // A click from the keyboard has its own id (-1), or none.
+      id: event.pointerId,
+      touch: type === 'touch',
+      pen: type === 'pen',
+      control: controlOf(event.target),
+    };
+    if (event.clientX !== undefined) {
+      made.x = Math.floor((event.clientX - box.left) / box.zoom);
+      made.y = Math.floor((event.clientY - box.top) / box.zoom);
+    }
+    return made;
+  }
+
+  // Where the window drawn ahead lies, looked up once (and again after the
+  // viewport changed): the page does not move it meanwhile, and a pointer
+  // may report every few milliseconds.
   var box = null;
   window.addEventListener('resize', function() {
     box = null;
   });
 
-  function keep(event, fact) {
-    fact.type = event.type;
-    fact.pointerId = event.pointerId;
-    fact.pointerType = event.pointerType;
-    if (event.clientX !== undefined) {
-      if (!box) {
-        var r = win.getBoundingClientRect();
-        box = {left: r.left, top: r.top, zoom: r.width / win.offsetWidth || 1};
-      }
-      fact.place = [Math.floor((event.clientX - box.left) / box.zoom),
-                    Math.floor((event.clientY - box.top) / box.zoom)];
+  function keep(event) {
+    if (!box) {
+      var r = win.getBoundingClientRect();
+      box = {left: r.left, top: r.top, zoom: r.width / win.offsetWidth || 1};
     }
-    kept.push(fact);
+    var made = fact(event, box);
+    if (made) {
+      kept.push(made);
+    }
+    return made;
   }
 
   function on(type, listener) {
@@ -188,67 +332,49 @@ window.surveyGap = (function() {
 
   if (win) {
     ['pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
-      on(type, function(event) {
-        keep(event, {});
-      });
+      on(type, keep);
     });
     // Leaving a control inside is no leave of the window.
     on('pointerleave', function(event) {
       if (event.target === win) {
-        keep(event, {});
+        keep(event);
       }
     });
+    // Nothing is carried out yet: a press gives no focus, a click and a tap
+    // do nothing, a key moves nothing; the program has them all once live.
     on('pointerdown', function(event) {
       event.preventDefault();
-      keep(event, {control: controlOf(event.target)});
+      keep(event);
     });
     on('click', function(event) {
       event.preventDefault();
       event.stopPropagation();
-      keep(event, {control: controlOf(event.target)});
+      keep(event);
     });
     on('touchstart', function(event) {
       event.preventDefault();
     });
     on('keydown', function(event) {
-      var tab = event.key === 'Tab' || event.code === 'Tab';
-      if (tab && !event.altKey && !event.ctrlKey && !event.metaKey) {
+      if (keep(event)) {
         event.preventDefault();
-        kept.push({type: 'tab', shiftKey: event.shiftKey});
       }
     });
-    // Drawn: the page's faces loaded (the window is laid out from then on,
-    // see survey.css), then a frame, then a task after it.
-    // A page that draws no frame (hidden) counts as drawn a little later.
-    var faces = [];
-    if (document.fonts) {
-      document.fonts.forEach(function(face) {
-        faces.push(face.load().catch(function() {}));
-      });
-    }
-    var done = function() {
-      drawn = true;
-      start();
-    };
-    // A task that runs after that frame's animation callbacks runs after the
-    // frame, too: a page read to its end later starts the program at once.
-    Promise.all(faces).then(function() {
-      document.documentElement.classList.add('faces-loaded');
-      setTimeout(done, 100);
-      requestAnimationFrame(function() {
-        framed = true;
-        after(done);
-      });
+    // A button pressed with Space is activated as the key comes up.
+    on('keyup', function(event) {
+      if (event.key === ' ' || event.key === 'Enter') {
+        event.preventDefault();
+      }
     });
-  } else {
-    start();
   }
 
   return {
-    // The program's WebAssembly module, once compiled.
+    // The program's WebAssembly module, once compiled; null where the
+    // program is JavaScript.
     wasm: function() {
-      return wasm;
+      return module;
     },
+    fact: fact,
+    fail: fail,
     // What was kept, in order, once; from then on nothing is kept or held
     // back here.
     take: function() {

@@ -1,10 +1,7 @@
-// Runs before the program starts. The page's own script (web_gap.js) runs
-// this one once the page has drawn the window written ahead of the program;
-// it also compiles the program's WebAssembly, which travels in the page as
-// a data block, so that the page needs no second request and also works
-// opened as a file. The start waits only for the page's own fonts,
-// so that text is measured in the face it is drawn with; the end of the
-// program shows in the page.
+// Runs before the program starts (see web_gap.js for the page's start-up):
+// the program takes the WebAssembly module the page's own script compiled,
+// waits for the page's own faces, so that text is measured in the face it
+// is drawn with, and shows its end in the page.
 
 // The program waits for the page's faces (loaded by now, as a rule).
 var surveyFonts = [];
@@ -15,26 +12,33 @@ if (document.fonts) {
 }
 
 // Compiled by the page's own script, away from the main thread; made into
-// an instance at once, in the task that finds it compiled.
-Module['instantiateWasm'] = function(imports, receive) {
-  var gap = window.surveyGap;
-  var damaged = function(error) {
-    abort('the program\'s WebAssembly is damaged: ' + error);
-  };
-  Promise.resolve(gap && gap.wasm()).then(function(module) {
-    var instance;
-    try {
-      if (!module) {
-        throw new Error('the page compiled none');
+// an instance at once, in the task that finds it compiled. The program built
+// as JavaScript (survey-nowasm.js) has no module to wait for.
+var surveyModule = window.surveyGap && window.surveyGap.wasm();
+if (surveyModule) {
+  Module['instantiateWasm'] = function(imports, receive) {
+    surveyModule.then(function(module) {
+      var instance;
+      try {
+        instance = new WebAssembly.Instance(module, imports);
+      } catch (error) {
+        abort('the program\'s WebAssembly cannot be run: ' + error);
+        return;
       }
-      instance = new WebAssembly.Instance(module, imports);
-    } catch (error) {
-      damaged(error);
-      return;
-    }
-    receive(instance);
-  }, damaged);
-  return {};
+      receive(instance);
+    }, function(error) {
+      // The page has said why already.
+      abort('the program\'s WebAssembly is not there: ' + (error && error.message || error));
+    });
+    return {};
+  };
+}
+
+// A program that stops before or after it is live leaves no dead window.
+Module['onAbort'] = function(what) {
+  if (window.surveyGap) {
+    window.surveyGap.fail('программа остановилась из-за ошибки', what);
+  }
 };
 
 Module['preRun'] = [function() {

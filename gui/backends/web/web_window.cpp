@@ -2,15 +2,21 @@
 // controls draw it.
 #include "gui/backends/web/web_window.h"
 
+#include <string>
+
 #include "gui/backends/web/web_control.h"
 #include "gui/backends/web/web_dom.h"
 #include "gui/backends/web/web_events.h"
 #include "gui/backends/web/web_font.h"
+#include "gui/backends/web/web_shape.h"
 
 namespace gui::web {
 
 WebWindow::WebWindow(const WindowSpec& params, WindowSink& sink) : handle_(AddWindow(sink)) {
-  survey_dom_window_create(handle_, params.name.data(), params.name.size());
+  const std::string shape = Flatten(WindowShape());
+  const std::string announcer = Flatten(AnnouncerShape());
+  survey_dom_window_create(handle_, params.name.data(), params.name.size(), shape.data(), shape.size(),
+                           announcer.data(), announcer.size());
   SetCaption(params.caption);
   SetBounds(params.bounds);
 }

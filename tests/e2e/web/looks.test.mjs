@@ -124,6 +124,25 @@ describe(`${ENGINE}: the question as the desktop draws it`, () => {
   });
 });
 
+describe(`${ENGINE}: the focus ring`, () => {
+  const ring = (page) => page.evaluate(() => {
+    const style = getComputedStyle(document.activeElement);
+    return `${document.activeElement.textContent} ${style.outlineStyle}`;
+  });
+
+  // As the desktop shows its focus cues: not to a visitor who has not used
+  // a key, from the first frame on; then on each button the keys reach.
+  test('shows once a key has been used, not before', async () => {
+    const page = await visit();
+    await page.settle();
+    assert.equal(await ring(page), 'Да none', 'before any key');
+    await page.press('Tab');
+    await page.settle();
+    assert.equal(await ring(page), 'Нет solid', 'after Tab');
+    await page.close();
+  });
+});
+
 describe(`${ENGINE}: the window as it was drawn before`, () => {
   test('the question and the verdict match this engine\'s references', async () => {
     const page = await visit();

@@ -139,10 +139,12 @@ describe('the question at 1280 x 1024', () => {
                      ['script-src', "'self'", "'wasm-unsafe-eval'"]);
     assert.deepEqual(directive('style-src').filter((s) => !s.startsWith("'sha256-")), ['style-src']);
     // Every directive, whole: default-src covers neither a <base> nor where
-    // a form may go.
+    // a form may go. A browser that cannot unpack the page's WebAssembly
+    // fetches it from the site.
     const directives = policy[1].split(';').map((d) => d.trim().split(/\s+/).filter((s) => !s.startsWith("'sha256-")));
     assert.deepEqual(directives.map((d) => d.join(' ')).sort(), [
       "base-uri 'none'",
+      "connect-src 'self'",
       "default-src 'none'",
       "form-action 'none'",
       "img-src 'self'",
