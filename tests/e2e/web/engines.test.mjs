@@ -39,7 +39,7 @@ function restarter(viewport) {
   };
 }
 
-const { ENGINE, OUT, visit, assertClean } = engineSession('survey-engines-');
+const { ENGINE, WITHOUT, OUT, visit, assertClean, requested } = engineSession('survey-engines-');
 
 const PHONE = { width: 360, height: 640, ratio: 2, touch: true };
 
@@ -87,6 +87,21 @@ async function assertClickAnswersNothing(page, what) {
   assert.equal(seen.exitCode, null, `${what}: a click where No was answered No`);
   assert.equal(seen.controls[VERDICT].local.top, 1000, `${what}: a click where No was answered Yes`);
 }
+
+// A browser lacking a feature fetches the file that stands in for it, and
+// a modern browser neither.
+const STAND_INS = { webassembly: ['/survey-nowasm.js'], decompression: ['/survey.wasm'] };
+
+describe(`${ENGINE}${WITHOUT ? ` without ${WITHOUT}` : ''}: what the page fetches`, () => {
+  test('the page, its icon, and a stand-in only for what the browser lacks', async () => {
+    const page = await visit();
+    await page.settle();
+    const fetched = requested().filter((path) => /^\/survey[-.]/.test(path) && !/\.png$/.test(path));
+    assert.deepEqual([...new Set(fetched)], STAND_INS[WITHOUT] ?? [], `fetched ${requested().join(', ')}`);
+    await assertClean(page);
+    await page.close();
+  });
+});
 
 describe(`${ENGINE}: the question at 1280 x 1024`, () => {
   test('a centred 426 x 191 window with the stored controls, stacked and focused as stored', async () => {

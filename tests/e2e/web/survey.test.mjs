@@ -455,6 +455,46 @@ describe('before the program is live, on a phone\'s processor and network', () =
     }
   });
 
+  // Keys as keys, in order: Space and Enter activate, once the program is
+  // live, the button the kept Tabs have focused by then, as on the live page.
+  const ANSWERS = [
+    { keys: ['Tab', 'Space'], exitCode: '0', what: 'No by the keyboard ends the program' },
+    { keys: ['Space'], verdict: true, what: 'Yes answers' },
+    { keys: ['Tab', 'Shift+Tab', 'Enter'], verdict: true, what: 'Yes answers' },
+  ];
+  test('Space and Enter pressed while the window is busy answer nothing then, and as on the live page once live', async () => {
+    for (const { keys, exitCode, verdict, what } of ANSWERS) {
+      const held = await serveHeld();
+      const visit = await newPage();
+      try {
+        await openBusy(visit.page, held.origin);
+        await visit.page.waitForFunction(() => document.activeElement?.textContent === 'Да', null, { timeout: 10000 });
+        for (const key of keys) await visit.page.keyboard.press(key);
+        const busy = await layout(visit.page);
+        assert.equal(busy.exitCode, null, `${keys.join(', ')} ended the program while busy`);
+        assert.equal(busy.controls[VERDICT].local.top, 1000, `${keys.join(', ')} answered while busy`);
+        assert.ok(await isBusy(visit.page), 'the program was live before the rest of the page came');
+        held.release();
+        await visit.page.waitForFunction((live) => document.documentElement.hasAttribute('data-exit-code')
+          || document.querySelector(live) !== null, LIVE_WINDOW, { timeout: 30000 });
+        await settle(visit.page);
+        if (exitCode) {
+          await assertEndedWithZero(visit.page);
+        } else {
+          assert.equal(verdict, true);
+          assertVerdict(await layout(visit.page));
+        }
+        assertClean(visit, held.origin);
+      } catch (error) {
+        error.message = `${keys.join(', ')} (${what}): ${error.message}`;
+        throw error;
+      } finally {
+        await visit.context.close();
+        await held.close();
+      }
+    }
+  });
+
   // A finger lifted is nowhere: No that comes back where it was is not
   // entered there.
   test('a finger\'s tap on No kept while busy leaves no finger down once the program is live', async () => {
@@ -528,4 +568,72 @@ describe('a start-up failure', { skip: !FAULTY && 'SURVEY_FAULTY not set' }, () 
       await visit.context.close();
     });
   }
+});
+
+describe('a browser or host where the survey cannot start', () => {
+  const STATIC = 'Опрос не может начаться: браузер не выполняет его скрипты.';
+  // What a visitor sees: the notice's words if it shows, and whether the
+  // window does (read from outside the page, which may run no script).
+  const seen = async (page) => {
+    const notice = page.locator('#survey-notice');
+    return {
+      notice: await notice.isVisible() ? await notice.textContent() : null,
+      window: await page.locator('[role="dialog"]').isVisible(),
+    };
+  };
+  // The WebAssembly's data block with its bytes changed, as a network or a
+  // proxy may leave it.
+  const damaged = (html) => html.replace(/(id="survey-wasm">)([A-Za-z0-9+/]{4000})/, (m, tag, head) => tag + head.split('').reverse().join(''));
+  const CASES = [
+    { what: 'a host whose policy blocks inline scripts', serve: { headers: { 'Content-Security-Policy': "script-src 'self'" } },
+      notice: STATIC },
+    { what: 'a browser with JavaScript off', context: { javaScriptEnabled: false }, notice: STATIC },
+    { what: 'no WebAssembly, and no survey-nowasm.js on the site', init: 'delete window.WebAssembly',
+      serve: { hide: ['/survey-nowasm.js'] },
+      notice: 'Опрос не может начаться: в браузере нет WebAssembly, а файл survey-nowasm.js не загрузился.' },
+    { what: 'no DecompressionStream, and no survey.wasm on the site', init: 'delete window.DecompressionStream',
+      serve: { hide: ['/survey.wasm'] },
+      notice: 'Опрос не может начаться: браузер не распаковывает программу сам, а файл survey.wasm не загрузился.' },
+    { what: 'a damaged WebAssembly', serve: { page: damaged },
+      notice: 'Опрос не может начаться: программа в странице повреждена.' },
+  ];
+  for (const { what, serve: hosting, context, init, notice } of CASES) {
+    test(`${what}: a notice in words, and no window`, async () => {
+      const host = await serve(SITE, hosting);
+      const visit = await newPage(context);
+      try {
+        if (init) await visit.page.addInitScript(init);
+        await visit.page.goto(`${host.origin}/`);
+        await visit.page.locator('#survey-notice', { hasText: notice }).waitFor({ state: 'visible', timeout: 10000 });
+        await visit.page.waitForTimeout(300);
+        assert.deepEqual(await seen(visit.page), { notice, window: false });
+      } finally {
+        await visit.context.close();
+        await host.close();
+      }
+    });
+  }
+
+  test('a browser with all it needs: no notice, and the window', async () => {
+    const visit = await newPage();
+    await open(visit.page, `${server.origin}/`);
+    assert.deepEqual(await seen(visit.page), { notice: null, window: true });
+    assert.equal(await visit.page.evaluate(() => document.getElementById('survey-notice')), null,
+                 'the notice stays in the page once the survey has started');
+    await visit.context.close();
+  });
+
+  test('the survey closed: a quiet line says so, and starts it again', async () => {
+    const visit = await newPage();
+    await open(visit.page, `${server.origin}/`);
+    await visit.page.keyboard.press('Tab');
+    await visit.page.keyboard.press('Space');
+    await assertEndedWithZero(visit.page);
+    const line = visit.page.locator('.closed');
+    assert.equal(await line.textContent(), 'Опрос закрыт. Пройти ещё раз');
+    await line.getByRole('link').click();
+    await open(visit.page, `${server.origin}/`);
+    assertQuestionAtDesk(await layout(visit.page));
+    await visit.context.close();
+  });
 });

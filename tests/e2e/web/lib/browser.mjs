@@ -20,8 +20,10 @@ export function findChromium() {
   throw new Error('chromium not found on PATH (scripts/install-deps installs it)');
 }
 
-export function launch({ env } = {}) {
+// `without`: 'webassembly' starts it with no JIT, which has no WebAssembly.
+export function launch({ env, without } = {}) {
   const args = ['--disable-gpu', '--font-render-hinting=none', '--hide-scrollbars'];
+  if (without === 'webassembly') args.push('--js-flags=--jitless');
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return chromium.launch({
     executablePath: findChromium(),

@@ -2,7 +2,7 @@
 // A tap is a finger's, with its contact area (lib/survey.mjs).
 import { launch as launchChromium } from './browser.mjs';
 import { withTimeout } from './processes.mjs';
-import { AutomatedPage } from './page.mjs';
+import { AutomatedPage, WITHOUT_DECOMPRESSION } from './page.mjs';
 import { fingerTap } from './survey.mjs';
 import { watchPage } from './watch.mjs';
 
@@ -24,8 +24,8 @@ class ChromiumPage extends AutomatedPage {
   }
 }
 
-export async function launch() {
-  const browser = await withTimeout(launchChromium(), 60000, 'starting Chromium');
+export async function launch({ without } = {}) {
+  const browser = await withTimeout(launchChromium({ without }), 60000, 'starting Chromium');
   return {
     name: 'chromium',
     async open(url, { width = 1280, height = 1024, ratio = 1, touch = false } = {}) {
@@ -34,6 +34,7 @@ export async function launch() {
       });
       try {
         await context.addInitScript(`(${watchPage})(false)`);
+        if (without === 'decompression') await context.addInitScript(WITHOUT_DECOMPRESSION);
         const page = new ChromiumPage(context, await context.newPage());
         await page.goto(url);
         return page;

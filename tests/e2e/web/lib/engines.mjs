@@ -7,8 +7,13 @@
 //   ... await page.close(); await engine.close();
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
 
-export async function launch(name) {
+// `without`: what the browser lacks, 'webassembly' or 'decompression'
+// (DecompressionStream), where the engine can be set so.
+export const WITHOUT = { chromium: ['webassembly', 'decompression'], firefox: ['webassembly', 'decompression'], webkit: [] };
+
+export async function launch(name, { without } = {}) {
   if (!ENGINES.includes(name)) throw new Error(`no engine "${name}"; there are ${ENGINES.join(', ')}`);
+  if (without && !WITHOUT[name].includes(without)) throw new Error(`${name} cannot be made to lack ${without}`);
   const driver = await import(`./${name}.mjs`);
-  return driver.launch();
+  return driver.launch({ without });
 }

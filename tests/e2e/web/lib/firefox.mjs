@@ -3,7 +3,7 @@
 // pixels and cuts deep results short, so results come back as JSON text.
 import puppeteer from 'puppeteer-core';
 import { withTimeout } from './processes.mjs';
-import { AutomatedPage } from './page.mjs';
+import { AutomatedPage, WITHOUT_DECOMPRESSION } from './page.mjs';
 import { watchPage } from './watch.mjs';
 
 const FIREFOX = '/usr/bin/firefox-esr';
@@ -33,12 +33,13 @@ class FirefoxPage extends AutomatedPage {
   }
 }
 
-export async function launch() {
+export async function launch({ without } = {}) {
   const browser = await withTimeout(puppeteer.launch({
     browser: 'firefox',
     executablePath: FIREFOX,
     headless: true,
     defaultViewport: null,
+    extraPrefsFirefox: without === 'webassembly' ? { 'javascript.options.wasm': false } : {},
     env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' },
   }), 60000, 'starting Firefox');
   return {
@@ -49,6 +50,7 @@ export async function launch() {
         const page = await context.newPage();
         await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
         await page.evaluateOnNewDocument(`(${watchPage})(false)`);
+        if (without === 'decompression') await page.evaluateOnNewDocument(WITHOUT_DECOMPRESSION);
         const opened = new FirefoxPage(context, page);
         await opened.goto(url);
         return opened;

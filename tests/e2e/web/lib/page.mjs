@@ -1,6 +1,10 @@
 import { withTimeout } from './processes.mjs';
 import { jsonCall, parseJson } from './watch.mjs';
 
+// Run before the page's own scripts: a browser without DecompressionStream
+// (Safari before 16.4, Firefox before 113).
+export const WITHOUT_DECOMPRESSION = 'delete window.DecompressionStream;';
+
 // A page opened in one engine, as every engine's driver offers it: page
 // coordinates are CSS pixels of the viewport (Firefox and WebKit take
 // them in whole pixels), every input is real input through the browser's

@@ -3,6 +3,9 @@
 // request it answered, and of those it had nothing for. A page asked for
 // with ?survey-watch gets lib/watch.mjs's watcher as the first script in
 // its head, for a driver that cannot run a script before the page's own.
+// As hosts do, it may add headers of its own to every page (`headers`),
+// have nothing for some files (`hide`), or change the page (`page`, a
+// function of its text).
 import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, sep } from 'node:path';
@@ -18,15 +21,16 @@ const TYPES = {
   '.css': 'text/css',
   '.png': 'image/png',
   '.txt': 'text/plain; charset=utf-8',
+  '.wasm': 'application/wasm',
 };
 
 // With { gzip: true } text goes gzipped to a browser that accepts it, as
 // static hosts send it; images go as they are. Each version of a file is
 // packed once, so no load waits on the packing.
-const PACKED_TYPES = new Set(['.html', '.js', '.css', '.txt']);
+const PACKED_TYPES = new Set(['.html', '.js', '.css', '.txt', '.wasm']);
 const packed = new Map();
 
-export async function serve(root, { gzip = false } = {}) {
+export async function serve(root, { gzip = false, headers = {}, hide = [], page = null } = {}) {
   const requests = [];
   const missing = [];
   const server = createServer((req, res) => {
@@ -44,29 +48,36 @@ export async function serve(root, { gzip = false } = {}) {
     } catch {
       size = -1;
     }
+    if (hide.includes(path)) size = -1;
     if (size < 0) {
       missing.push(path);
       res.writeHead(404).end();
       return;
     }
     const packs = gzip && PACKED_TYPES.has(extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
-    const watched = url.searchParams.has(WATCH_QUERY) && extname(file) === '.html';
-    if (watched || packs) {
+    const html = extname(file) === '.html';
+    const watched = url.searchParams.has(WATCH_QUERY) && html;
+    const changed = page !== null && html;
+    const own = html ? headers : {};
+    if (watched || packs || changed) {
       const key = `${file}:${statSync(file).mtimeMs}:${size}:${watched}:${packs}`;
-      if (!packed.has(key)) {
+      if (changed || !packed.has(key)) {
         let bytes = readFileSync(file);
         if (watched) {
           bytes = Buffer.from(
             bytes.toString('utf8').replace('</head>', `<script src="${WATCH_PATH}"></script>\n</head>`));
         }
+        if (changed) bytes = Buffer.from(page(bytes.toString('utf8')));
         packed.set(key, packs ? gzipSync(bytes, { level: 9 }) : bytes);
       }
       const body = packed.get(key);
+      if (changed) packed.delete(key);
       res.writeHead(200, {
         'Content-Type': TYPES[extname(file)],
         'Content-Length': body.length,
         ...(packs ? { 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' } : {}),
         'Cache-Control': 'no-store',
+        ...own,
       });
       res.end(body);
       return;
@@ -75,6 +86,7 @@ export async function serve(root, { gzip = false } = {}) {
       'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
       'Content-Length': size,
       'Cache-Control': 'no-store',
+      ...own,
     });
     createReadStream(file).pipe(res);
   });

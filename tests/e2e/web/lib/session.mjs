@@ -24,9 +24,12 @@ export function engineSession(scratch) {
 
   let engine;
   let server;
+  // SURVEY_WITHOUT: what the browser lacks (lib/engines.mjs), if anything.
+  const WITHOUT = process.env.SURVEY_WITHOUT || undefined;
   before(async () => {
-    server = await serve(SITE);
-    engine = await launch(ENGINE);
+    // A host compresses what it sends, the WebAssembly file too.
+    server = await serve(SITE, { gzip: true });
+    engine = await launch(ENGINE, { without: WITHOUT });
   });
   after(async () => {
     await engine?.close();
@@ -35,7 +38,10 @@ export function engineSession(scratch) {
 
   return {
     ENGINE,
+    WITHOUT,
     OUT,
+    // Every path the server was asked for.
+    requested: () => server.requests,
     // The page opened, once the program has taken its window over.
     async visit(viewport = DESK) {
       const page = await engine.open(`${server.origin}/`, viewport);
