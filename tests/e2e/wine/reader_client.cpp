@@ -6,13 +6,15 @@
 //
 // A label on the parking row must be off screen to the reader until it comes
 // into view, and say so by one state-change event; buttons are never off
-// screen, since Tab still reaches them. Exit code 0 when every expectation
-// held.
+// screen, since Tab still reaches them. An object the reader kept from before
+// the label came into view says so too, as a fresh one does. Exit code 0
+// when every expectation held.
 #include <oleacc.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,25 +59,42 @@ void Listen(std::chrono::milliseconds time) {
   }
 }
 
-// The control's MSAA state as a reader reads it; nothing when it cannot
-// be read.
-std::optional<LONG> StateOf(HWND control) {
+// An accessible object a reader holds, released when it lets go.
+struct ReleaseObject {
+  void operator()(IAccessible* accessible) const { accessible->Release(); }
+};
+using Object = std::unique_ptr<IAccessible, ReleaseObject>;
+
+// The control's client object, as a reader asks for it; null when none
+// comes.
+Object ObjectOf(HWND control) {
   IAccessible* accessible = nullptr;
   if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                        reinterpret_cast<void**>(&accessible))) ||
-      accessible == nullptr) {
+                                        reinterpret_cast<void**>(&accessible)))) {
+    return nullptr;
+  }
+  return Object(accessible);
+}
+
+// The object's MSAA state now; nothing when it cannot be read.
+std::optional<LONG> StateOf(IAccessible* accessible) {
+  if (accessible == nullptr) {
     return std::nullopt;
   }
   VARIANT self{};
   self.vt = VT_I4;
   self.lVal = CHILDID_SELF;
   VARIANT state{};
-  const HRESULT result = accessible->get_accState(self, &state);
-  accessible->Release();
-  if (FAILED(result) || state.vt != VT_I4) {
+  if (FAILED(accessible->get_accState(self, &state)) || state.vt != VT_I4) {
     return std::nullopt;
   }
   return state.lVal;
+}
+
+std::string Hex(LONG value) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%08lx", static_cast<unsigned long>(value));
+  return hex;
 }
 
 class Reader {
@@ -90,24 +109,43 @@ class Reader {
     }
   }
 
-  // Off screen exactly for those named, focusable for every button.
+  // Off screen exactly for those named, focusable for every button, read
+  // from a fresh object each.
   void ExpectOffscreen(const std::vector<std::string>& offscreen, const std::string& when) {
     for (const auto& [name, hwnd] : controls_) {
-      const auto state = StateOf(hwnd);
+      const auto state = StateOf(ObjectOf(hwnd).get());
       if (!report_.Expect(state.has_value(), when + ": " + name + "'s state can be read")) {
         continue;
       }
       const bool expected = std::find(offscreen.begin(), offscreen.end(), name) != offscreen.end();
       const bool is = (*state & STATE_SYSTEM_OFFSCREEN) != 0;
-      char hex[16];
-      std::snprintf(hex, sizeof hex, "%08lx", static_cast<unsigned long>(*state));
-      report_.Expect(is == expected,
-                     when + ": " + name + (expected ? " is" : " is not") + " off screen (state " + hex + ")");
+      report_.Expect(is == expected, when + ": " + name + (expected ? " is" : " is not") +
+                                         " off screen (state " + Hex(*state) + ")");
       if (name.starts_with("Button")) {
         report_.Expect((*state & STATE_SYSTEM_FOCUSABLE) != 0, when + ": " + name + " is focusable");
         report_.Expect((*state & STATE_SYSTEM_INVISIBLE) == 0, when + ": " + name + " is not invisible");
       }
     }
+  }
+
+  // A reader keeps the objects it was given and reads them again on a
+  // change event; the state must follow the control, not the moment the
+  // object was made.
+  void Keep(const std::string& name) {
+    if (const HWND hwnd = Control(name); hwnd != nullptr) {
+      kept_[name] = ObjectOf(hwnd);
+    }
+  }
+  void ExpectKept(const std::string& name, bool offscreen, const std::string& when) {
+    const auto it = kept_.find(name);
+    const auto state = StateOf(it == kept_.end() ? nullptr : it->second.get());
+    if (!report_.Expect(state.has_value(), when + ": " + name + "'s kept object can be read")) {
+      return;
+    }
+    report_.Expect((*state & (STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE)) ==
+                       (offscreen ? STATE_SYSTEM_OFFSCREEN : 0),
+                   when + ": " + name + "'s kept object says " +
+                       (offscreen ? "off screen" : "on screen and visible") + " (state " + Hex(*state) + ")");
   }
 
   // How many state-change events each control raised since the last call.
@@ -132,6 +170,7 @@ class Reader {
  private:
   Report& report_;
   std::map<std::string, HWND> controls_;
+  std::map<std::string, Object> kept_;
 };
 
 std::string Describe(const std::map<std::string, int>& counts) {
@@ -156,6 +195,8 @@ void Run(const std::wstring& exe, Report& report) {
   }
   Reader reader(window, report);
   reader.ExpectOffscreen({"Label3"}, "at start");
+  reader.Keep("Label3");
+  reader.ExpectKept("Label3", true, "at start");
   Listen(200ms);
   reader.Changes();
 
@@ -172,6 +213,7 @@ void Run(const std::wstring& exe, Report& report) {
   report.Expect(changes == std::map<std::string, int>{{"Label1", 1}, {"Label3", 1}},
                 "one state change each for the question and the verdict (heard: " + Describe(changes) + ")");
   reader.ExpectOffscreen({"Label1"}, "after Yes");
+  reader.ExpectKept("Label3", false, "after Yes");
 
   e2e::Press({VK_SPACE});  // Yes again: the same five moves
   Listen(500ms);
