@@ -108,12 +108,14 @@ class Bench:
         return env
 
     # --- one start ---
-    def start_once(self, name, extra_env=None, idle=0, log="/dev/null"):
+    def start_once(self, name, extra_env=None, idle=0, log="/dev/null", pointer=None):
         cmd = [self.watch, "--log", log]
         if name == "xlib_floor":
             cmd.append("--question-only")
         if idle:
             cmd += ["--idle", str(idle)]
+        if pointer:
+            cmd += ["--pointer", pointer]
         out = run(cmd + ["--"] + self.programs[name], env=self.env_for(name, extra_env),
                   timeout=60 + idle, check=False)
         values = parse_pairs(out.strip().splitlines()[-1] if out.strip() else "error=none")
@@ -153,8 +155,20 @@ class Bench:
         return results
 
     def idle(self, seconds):
-        return {n: self.start_once(n, idle=seconds) for n in self.programs
-                if not n.endswith("no_icon")}
+        """Each program left alone, with the pointer away from its window and
+        with the pointer resting on it: a program may keep working while the
+        pointer is over it."""
+        results = {}
+        for pointer in report.POINTER_CASES:
+            results[pointer] = {}
+            for n in self.programs:
+                if n.endswith("no_icon"):
+                    continue
+                values = self.start_once(n, idle=seconds, pointer=pointer)
+                if values.get("pointer_over_window") != (1 if pointer == "inside" else 0):
+                    raise RuntimeError(f"{n}: the pointer did not rest {pointer} the window")
+                results[pointer][n] = values
+        return results
 
     def ld_statistics(self):
         stats = {}
@@ -293,6 +307,14 @@ class Bench:
         return json.loads(out.read_text())
 
 
+def commit():
+    top = HERE.parent
+    head = run(["git", "-C", str(top), "rev-parse", "--short", "HEAD"], check=False).strip()
+    dirty = run(["git", "-C", str(top), "status", "--porcelain", "--untracked-files=no"],
+                check=False).strip()
+    return head + (" with uncommitted changes" if dirty else "") if head else "unknown"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
@@ -303,11 +325,27 @@ def main():
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--idle", type=float, default=10)
     parser.add_argument("--quick", action="store_true")
+    parser.add_argument("--idle-only", action="store_true",
+                        help="measure only the idle cost and rewrite only its rows")
     args = parser.parse_args()
 
     bench = Bench(args)
-    data = {"runs": args.runs, "started": time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())}
+    data = {"runs": args.runs, "started": time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()),
+            "commit": commit()}
     bench.start_wine()
+    if args.idle_only:
+        try:
+            # Warm: in a full run the start-ups come first.
+            for n in bench.programs:
+                bench.start_once(n)
+            print("idle cost", flush=True)
+            data["idle"] = bench.idle(args.idle)
+            data["idle_seconds"] = args.idle
+        finally:
+            bench.stop_wine()
+        (bench.out / "idle.json").write_text(json.dumps(data, indent=1))
+        report.update_idle(data, Path(args.markdown))
+        return
     try:
         print("start-up (alternating)", flush=True)
         data["startup"] = bench.startup()

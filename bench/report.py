@@ -36,6 +36,82 @@ CATEGORIES = [
 
 
 
+# Where the pointer rests while a program idles, as the table names it.
+POINTER_CASES = {
+    "outside": "pointer outside the window",
+    "inside": "pointer resting inside it",
+}
+
+IDLE_NOTE = ("With the pointer resting over its window, the exe wakes under Wine and the bare Win32 "
+             "peer does not. The exe asks to be told when the pointer leaves (`TrackMouseEvent`), "
+             "because the layer needs that fact. Wine has no event for it: while a leave is asked "
+             "for, it looks at the pointer on a timer (the mouse hover time, 400 ms), about ten "
+             "wake-ups each time. The peer asks for nothing. With the pointer elsewhere no leave is "
+             "asked for, and every program sleeps.")
+
+IDLE_AGAIN = "The idle rows are from a later run"
+
+
+def pair_cells(present, get, fmt, goal_text=""):
+    """One row's cells: ours and the peer with their ratio, for GTK3 and for
+    Wine, then the Xlib floor and the goal."""
+    row = []
+    for ours, peer in (("ours_gtk", "gtk3_peer"), ("ours_exe", "win32_peer")):
+        if ours in present:
+            a, b = get(ours), get(peer)
+            row += [fmt(a), fmt(b), f"{a / b:.3f}" if b else "n/a"]
+        else:
+            row += ["n/a", "n/a", ""]
+    row.append(fmt(get("xlib_floor")))
+    row.append(goal_text)
+    return row
+
+
+def idle_rows(data):
+    secs = data["idle_seconds"]
+    rows = []
+    for case, words in POINTER_CASES.items():
+        idle = data["idle"][case]
+        rows.append([f"idle CPU time over {secs:g} s, {words}"]
+                    + pair_cells(idle, lambda n: idle[n]["idle_cpu_ms"], lambda v: f"{v:.0f} ms"))
+        rows.append([f"idle wake-ups, main thread, {secs:g} s, {words}"]
+                    + pair_cells(idle, lambda n: idle[n]["idle_main_wakeups"], lambda v: f"{v:.0f}",
+                                 "zero"))
+        rows.append([f"idle wake-ups, all threads, {secs:g} s, {words}"]
+                    + pair_cells(idle, lambda n: idle[n]["idle_all_wakeups"], lambda v: f"{v:.0f}"))
+    # Ratios of zero over zero say nothing.
+    for row in rows:
+        for i in (3, 6):
+            if row[i] == "n/a" or row[i] == "":
+                continue
+            row[i] = "—" if row[i - 2] in ("0", "0 ms") and row[i - 1] in ("0", "0 ms") else row[i]
+    return rows
+
+
+def update_idle(data, markdown: Path):
+    """Puts the idle rows of a run that measured only those into the table
+    of the last full run, and says where they come from."""
+    lines = markdown.read_text().splitlines()
+    rows = table(["measure"] + [""] * 8, idle_rows(data)).splitlines()[2:]
+    first = next(i for i, line in enumerate(lines) if line.startswith("| idle "))
+    # The old rows and notes go; the new rows take the old rows' place.
+    old = ("| idle ", IDLE_NOTE[:40], IDLE_AGAIN)
+    lines = lines[:first] + rows + [line for line in lines[first:] if not line.startswith(old)]
+    end = first + len(rows)
+    while lines[end].startswith("| "):
+        end += 1
+    while end + 1 < len(lines) and lines[end] == "" and lines[end + 1] == "":
+        del lines[end]
+    lines[end:end] = ["", IDLE_NOTE, "",
+                      f"{IDLE_AGAIN}: {data['started']}, `bench/run --idle` on commit "
+                      f"{data['commit']}. The other rows are from the run named at the top."]
+    # The method, as it is now, closes the file.
+    method = (Path(__file__).parent / "METHOD.md").read_text()
+    lines = lines[:lines.index(method.splitlines()[0])]
+    markdown.write_text("\n".join(lines) + "\n" + method)
+    print("\n".join(rows))
+
+
 def kept_web_section(markdown):
     """The "Web page" section bench/web/run wrote, which this run does not measure."""
     if not markdown.exists():
@@ -194,7 +270,7 @@ def reader_rows(reader):
 
 def write(data, markdown: Path, plot: Path):
     startup = data["startup"]
-    idle = data["idle"]
+    idle = data["idle"]["outside"]
     sizes = data["sizes"]
     have_wine = "ours_exe" in idle
 
@@ -204,16 +280,7 @@ def write(data, markdown: Path, plot: Path):
     main = []
 
     def both(get, fmt, goal_text=""):
-        row = []
-        for ours, peer in (("ours_gtk", "gtk3_peer"), ("ours_exe", "win32_peer")):
-            if ours in idle:
-                a, b = get(ours), get(peer)
-                row += [fmt(a), fmt(b), f"{a / b:.3f}" if b else "n/a"]
-            else:
-                row += ["n/a", "n/a", ""]
-        row.append(fmt(get("xlib_floor")))
-        row.append(goal_text)
-        return row
+        return pair_cells(idle, get, fmt, goal_text)
 
     def startup_of(name, group="plain"):
         g = "wine" if name in ("ours_exe", "win32_peer") else group
@@ -252,19 +319,7 @@ def write(data, markdown: Path, plot: Path):
     main.append(["steady RSS after idling (VmRSS)"] + both(lambda n: idle[n]["rss_kib"], mib))
     main.append(["binary, stripped"] + both(lambda n: sizes[n], lambda v: f"{v / 1024:.0f} KiB",
                                             "exe well under 1 MiB"))
-    secs = data["idle_seconds"]
-    main.append([f"idle CPU time over {secs:g} s"] + both(lambda n: idle[n]["idle_cpu_ms"],
-                                                         lambda v: f"{v:.0f} ms"))
-    main.append([f"idle wake-ups, main thread, {secs:g} s"]
-                + both(lambda n: idle[n]["idle_main_wakeups"], lambda v: f"{v:.0f}", "zero"))
-    main.append([f"idle wake-ups, all threads, {secs:g} s"]
-                + both(lambda n: idle[n]["idle_all_wakeups"], lambda v: f"{v:.0f}"))
-    # Ratios of zero over zero say nothing.
-    for row in main[-3:]:
-        for i in (3, 6):
-            if row[i] == "n/a" or row[i] == "":
-                continue
-            row[i] = "—" if row[i - 2] in ("0", "0 ms") and row[i - 1] in ("0", "0 ms") else row[i]
+    main += idle_rows(data)
 
     jump, labels = jump_rows(data["jump"])
     real, reader = reader_rows(data["reader"])
@@ -286,11 +341,13 @@ def write(data, markdown: Path, plot: Path):
     text = []
     add = text.append
     add("# Measured speed\n")
-    add(f"Run of {data['started']}, {data['runs']} alternating starts per program. "
+    add(f"Run of {data['started']} on commit {data.get('commit', 'unknown')}, {data['runs']} "
+        "alternating starts per program. "
         "Regenerate with `bench/run` (it rewrites this file and the plot).\n")
     add("## The table\n")
     add("Medians; in brackets the interquartile range. Ratio = ours / bare peer.\n")
     add(table(head, main) + "\n")
+    add(IDLE_NOTE + "\n")
     add("Start-up with spread and a 90 % bootstrap interval of the ratio of medians:\n")
     add(table(["case", "ours", "median (IQR)", "peer", "median (IQR)", "ratio (90 % interval)",
                "Xlib floor", "goal"], startup_rows(data)) + "\n")
