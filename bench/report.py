@@ -49,7 +49,10 @@ IDLE_NOTE = ("With the pointer resting over its window, the exe wakes under Wine
              "wake-ups each time. The peer asks for nothing. With the pointer elsewhere no leave is "
              "asked for, and every program sleeps.")
 
-IDLE_AGAIN = "The idle rows are from a later run"
+IDLE_AGAIN = "The rows after idling are from a later run"
+
+# The rows that come from the idle starts, in the table's order.
+IDLE_ROWS = ("| peak RSS after idling", "| steady RSS after idling", "| idle ")
 
 
 def pair_cells(present, get, fmt, goal_text=""):
@@ -68,8 +71,12 @@ def pair_cells(present, get, fmt, goal_text=""):
 
 
 def idle_rows(data):
+    """The rows from the idle starts: memory with the pointer away, then
+    CPU time and wake-ups for each place of the pointer."""
     secs = data["idle_seconds"]
-    rows = []
+    away = data["idle"]["outside"]
+    rows = [["peak RSS after idling (VmHWM)"] + pair_cells(away, lambda n: away[n]["hwm_kib"], mib),
+            ["steady RSS after idling (VmRSS)"] + pair_cells(away, lambda n: away[n]["rss_kib"], mib)]
     for case, words in POINTER_CASES.items():
         idle = data["idle"][case]
         rows.append([f"idle CPU time over {secs:g} s, {words}"]
@@ -93,9 +100,9 @@ def update_idle(data, markdown: Path):
     of the last full run, and says where they come from."""
     lines = markdown.read_text().splitlines()
     rows = table(["measure"] + [""] * 8, idle_rows(data)).splitlines()[2:]
-    first = next(i for i, line in enumerate(lines) if line.startswith("| idle "))
+    first = next(i for i, line in enumerate(lines) if line.startswith(IDLE_ROWS))
     # The old rows and notes go; the new rows take the old rows' place.
-    old = ("| idle ", IDLE_NOTE[:40], IDLE_AGAIN)
+    old = IDLE_ROWS + (IDLE_NOTE[:40], IDLE_AGAIN)
     lines = lines[:first] + rows + [line for line in lines[first:] if not line.startswith(old)]
     end = first + len(rows)
     while lines[end].startswith("| "):
@@ -315,11 +322,9 @@ def write(data, markdown: Path, plot: Path):
         return statistics.median(r["frame_hwm_kib"] for r in startup[g][name])
 
     main.append(["peak RSS at first frame (VmHWM, median)"] + both(peak, mib))
-    main.append(["peak RSS after idling (VmHWM)"] + both(lambda n: idle[n]["hwm_kib"], mib))
-    main.append(["steady RSS after idling (VmRSS)"] + both(lambda n: idle[n]["rss_kib"], mib))
+    main += idle_rows(data)
     main.append(["binary, stripped"] + both(lambda n: sizes[n], lambda v: f"{v / 1024:.0f} KiB",
                                             "exe well under 1 MiB"))
-    main += idle_rows(data)
 
     jump, labels = jump_rows(data["jump"])
     real, reader = reader_rows(data["reader"])
