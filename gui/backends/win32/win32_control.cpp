@@ -124,8 +124,9 @@ LRESULT CALLBACK Win32Control::LabelProc(HWND hwnd, UINT message, WPARAM wparam,
   if (driver == nullptr || driver->hwnd_ != hwnd) {
     return DefWindowProcW(hwnd, message, wparam, lparam);
   }
-  if (message == WM_GETOBJECT && static_cast<DWORD>(lparam) == static_cast<DWORD>(OBJID_CLIENT) &&
-      !driver->in_view_) {
+  // Every label's object is wrapped, in view or not: a screen reader keeps
+  // the object it was given, and the wrapper asks the view each time.
+  if (message == WM_GETOBJECT && static_cast<DWORD>(lparam) == static_cast<DWORD>(OBJID_CLIENT)) {
     if (const LRESULT object = OffscreenClientObject(hwnd, wparam, &Win32Control::OutOfView); object != 0) {
       return object;
     }

@@ -197,6 +197,8 @@ void Run(const std::wstring& exe, Report& report) {
   reader.ExpectOffscreen({"Label3"}, "at start");
   reader.Keep("Label3");
   reader.ExpectKept("Label3", true, "at start");
+  reader.Keep("Label1");
+  reader.ExpectKept("Label1", false, "at start");
   Listen(200ms);
   reader.Changes();
 
@@ -214,6 +216,7 @@ void Run(const std::wstring& exe, Report& report) {
                 "one state change each for the question and the verdict (heard: " + Describe(changes) + ")");
   reader.ExpectOffscreen({"Label1"}, "after Yes");
   reader.ExpectKept("Label3", false, "after Yes");
+  reader.ExpectKept("Label1", true, "after Yes");
 
   e2e::Press({VK_SPACE});  // Yes again: the same five moves
   Listen(500ms);
