@@ -50,16 +50,24 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-void AppendStartTag(std::string& out, const web::Shape& shape) {
+std::string_view AppendStartTag(std::string& out, std::string_view shape) {
+  const auto next = [&shape] {
+    const std::size_t end = shape.find(web::kSeparator);
+    const std::string_view part = shape.substr(0, end);
+    shape = end == std::string_view::npos ? std::string_view() : shape.substr(end + 1);
+    return part;
+  };
+  const std::string_view tag = next();
   out += '<';
-  out += shape.tag;
-  for (const web::Attribute& attribute : shape.attributes) {
+  out += tag;
+  while (!shape.empty()) {
     out += ' ';
-    out += attribute.name;
+    out += next();
     out += "=\"";
-    AppendEscaped(out, attribute.value);
+    AppendEscaped(out, next());
     out += '"';
   }
+  return tag;
 }
 
 void AppendMarker(std::string& out, std::string_view attribute, std::string_view value) {
@@ -83,20 +91,22 @@ void HtmlControl::SetFocus() { window_->Focus(*this); }
 
 // One out of view is kept from assistive technology, as the program keeps it.
 void HtmlControl::WriteMarkup(std::string& out, bool focused) const {
-  const web::Shape shape = web::ControlShape(spec_.kind, spec_.name, spec_.tab_stop);
-  AppendStartTag(out, shape);
+  const std::string shape = web::ControlShape(spec_.kind, spec_.name, spec_.tab_stop);
+  const std::string_view tag = AppendStartTag(out, shape);
   if (focused) {
     out += " autofocus";
   }
   if (!in_view_) {
     out += " aria-hidden=\"true\"";
   }
-  out += "><span class=\"";
-  out += web::kTextClass;
-  out += "\">";
+  out += '>';
+  const std::string_view text_tag = AppendStartTag(out, web::kTextShape);
+  out += '>';
   AppendEscaped(out, spec_.text);
-  out += "</span></";
-  out += shape.tag;
+  out += "</";
+  out += text_tag;
+  out += "></";
+  out += tag;
   out += ">\n";
 }
 
@@ -111,8 +121,7 @@ void HtmlControl::WriteStyle(std::string& out, std::string_view scope) const {
   if (spec_.font.squeeze != 1000) {
     out += scope;
     AppendMarker(out, web::kControlName, spec_.name);
-    out +=
-        ">." + std::string(web::kTextClass) + "{transform:scaleX(" + Thousandths(spec_.font.squeeze) + ")}\n";
+    out += ">.text{transform:scaleX(" + Thousandths(spec_.font.squeeze) + ")}\n";
   }
 }
 

@@ -40,8 +40,9 @@ class HtmlControl final : public ControlDriver {
 
 // Text as HTML puts it between tags or in a quoted attribute.
 void AppendEscaped(std::string& out, std::string_view text);
-// An element's start tag with the attributes of its shape, open for more.
-void AppendStartTag(std::string& out, const web::Shape& shape);
+// An element's start tag with the attributes of its shape (web_shape.h),
+// open for more; its tag.
+std::string_view AppendStartTag(std::string& out, std::string_view shape);
 // A CSS attribute selector that finds an element by a marker's value.
 void AppendMarker(std::string& out, std::string_view attribute, std::string_view value);
 

@@ -5,6 +5,7 @@
 
 #include "gui/backends/html/html_backend.h"
 #include "gui/backends/html/html_control.h"
+#include "gui/backends/web/web_shape.h"
 
 namespace gui::html {
 
@@ -35,8 +36,7 @@ void HtmlWindow::Forget(const HtmlControl& control) {
 // Busy until the program has taken the window over: what is seen before
 // cannot be used yet.
 void HtmlWindow::WriteMarkup(std::string& out) const {
-  const web::Shape window = web::WindowShape();
-  AppendStartTag(out, window);
+  const std::string_view tag = AppendStartTag(out, web::kWindowShape);
   out += " aria-label=\"";
   AppendEscaped(out, caption_);
   out += "\" aria-busy=\"true\" data-window=\"";
@@ -45,10 +45,13 @@ void HtmlWindow::WriteMarkup(std::string& out) const {
   for (const HtmlControl* control : controls_) {
     control->WriteMarkup(out, control == focused_);
   }
-  out += "</" + std::string(window.tag) + ">\n";
-  const web::Shape announcer = web::AnnouncerShape();
-  AppendStartTag(out, announcer);
-  out += "></" + std::string(announcer.tag) + ">\n";
+  out += "</";
+  out += tag;
+  out += ">\n";
+  const std::string_view announcer_tag = AppendStartTag(out, web::kAnnouncerShape);
+  out += "></";
+  out += announcer_tag;
+  out += ">\n";
 }
 
 namespace {

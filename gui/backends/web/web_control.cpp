@@ -12,8 +12,9 @@ namespace gui::web {
 
 WebControl::WebControl(std::int32_t window, const ControlSpec& params, ControlSink& sink)
     : handle_(AddControl(sink)) {
-  const std::string shape = Flatten(ControlShape(params.kind, params.name, params.tab_stop));
-  survey_dom_control_create(handle_, window, params.stacking, shape.data(), shape.size());
+  const std::string shape = ControlShape(params.kind, params.name, params.tab_stop);
+  survey_dom_control_create(handle_, window, params.stacking, shape.data(), shape.size(), kTextShape.data(),
+                            kTextShape.size());
   SetBounds(params.bounds);
   SetFont(params.font);
   SetText(params.text);

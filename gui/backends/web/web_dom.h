@@ -8,7 +8,7 @@
 
 extern "C" {
 // A window drawn ahead of the program by the same name is taken over. Its
-// element and the live region beside it as web_shape.h flattens them.
+// element and the live region beside it as web_shape.h writes them.
 void survey_dom_window_create(std::int32_t window, const char* name, std::size_t name_length,
                               const char* shape, std::size_t shape_length, const char* announcer,
                               std::size_t announcer_length);
@@ -24,9 +24,11 @@ void survey_dom_window_hide(std::int32_t window);
 // The viewport in CSS pixels.
 void survey_dom_viewport(std::int32_t* width, std::int32_t* height);
 
-// The element of that shape and name in a window drawn ahead is taken over.
+// The element of that shape and name in a window drawn ahead is taken over;
+// its text goes in an element of the text's shape.
 void survey_dom_control_create(std::int32_t control, std::int32_t window, std::int32_t stacking,
-                               const char* shape, std::size_t shape_length);
+                               const char* shape, std::size_t shape_length, const char* text,
+                               std::size_t text_length);
 void survey_dom_control_destroy(std::int32_t control);
 void survey_dom_control_set_bounds(std::int32_t control, std::int32_t left, std::int32_t top,
                                    std::int32_t width, std::int32_t height);

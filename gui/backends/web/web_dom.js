@@ -82,6 +82,7 @@ mergeInto(LibraryManager.library, {
           SurveyDom.pointer(win, _survey_web_pointer_move, fact);
           return true;
         case 'leave':
+        case 'cancel':
           SurveyDom.call(function() { _survey_web_pointer_leave(win.handle, fact.id); });
           return true;
         case 'down':
@@ -153,11 +154,11 @@ mergeInto(LibraryManager.library, {
       return null;
     },
 
-    // An element as web_shape.h flattens it: its tag and attributes. One
+    // An element as web_shape.h writes it: its tag and attributes. One
     // drawn ahead (`el`) is taken as it is: of its attributes only those of
     // the shape stay, and those named in `leave`.
     shape: function(text, el, leave) {
-      var parts = text.split('\x1f');
+      var parts = text.split('|');
       el = el || document.createElement(parts[0]);
       var keep = {style: 1};
       (leave || []).forEach(function(name) {
@@ -180,7 +181,7 @@ mergeInto(LibraryManager.library, {
     // The element of a control drawn ahead of the program in a window that
     // was, by its tag and name.
     adopt: function(win, shape) {
-      var parts = shape.split('\x1f');
+      var parts = shape.split('|');
       var name = parts[parts.indexOf('data-control') + 1];
       for (var el = win.ahead ? win.el.firstElementChild : null; el; el = el.nextElementSibling) {
         if (el.getAttribute('data-control') === name && el.tagName === parts[0].toUpperCase()) {
@@ -375,16 +376,18 @@ mergeInto(LibraryManager.library, {
   // In the order made (an element drawn ahead in place stays: moved, it
   // would lose the focus and be laid out again).
   survey_dom_control_create__deps: ['$SurveyDom'],
-  survey_dom_control_create: function(handle, window, stacking, shape, shapeLen) {
+  survey_dom_control_create: function(handle, window, stacking, shape, shapeLen, textShape, textShapeLen) {
     var win = SurveyDom.windows[window];
     var text = SurveyDom.text(shape, shapeLen);
     var el = SurveyDom.shape(text, SurveyDom.adopt(win, text));
     el.style.zIndex = String(stacking);
     var inner = el.firstElementChild;
-    if (!inner || inner.className !== 'text') {
+    if (!inner || inner.nextSibling) {
       el.textContent = '';
-      inner = document.createElement('span');
-      inner.className = 'text';
+      inner = null;
+    }
+    inner = SurveyDom.shape(SurveyDom.text(textShape, textShapeLen), inner);
+    if (!inner.parentNode) {
       el.appendChild(inner);
     }
     var control = {

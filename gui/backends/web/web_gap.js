@@ -138,11 +138,9 @@ window.surveyGap = (function() {
     parsed.then(function() {
       var notice = document.getElementById('survey-notice');
       if (!notice) {
-        notice = document.createElement('p');
+        notice = document.body.appendChild(document.createElement('p'));
         notice.className = 'notice';
-        notice.id = 'survey-notice';
         notice.setAttribute('role', 'alert');
-        document.body.appendChild(notice);
       }
       notice.textContent = 'Опрос не может начаться: ' + reason + '.';
     });
@@ -153,7 +151,7 @@ window.surveyGap = (function() {
   // would be read on the main thread).
   function unpack(block) {
     if (!block) {
-      throw new Error('the page holds no WebAssembly (#survey-wasm)');
+      throw new Error('no #survey-wasm');
     }
     var packed = bytesOf(block);
     // Written and read straight, the stream unpacks in microtasks: the
@@ -184,22 +182,12 @@ window.surveyGap = (function() {
   // The WebAssembly as a file of the site, for a browser that cannot unpack
   // the page's own.
   function fetched() {
-    var block = document.getElementById('survey-wasm');
-    if (block) {
-      block.remove();
-    }
     return fetch('survey.wasm').then(function(response) {
       if (!response.ok) {
-        throw new Error('survey.wasm: ' + response.status + ' ' + response.statusText);
+        throw new Error('survey.wasm: ' + response.status);
       }
       return response.arrayBuffer();
-    }, function(error) {
-      throw new Error('survey.wasm could not be loaded: ' + error);
-    }).then(function(bytes) {
-      return WebAssembly.compile(bytes).catch(function(error) {
-        throw Object.assign(error, {damaged: true});
-      });
-    });
+    }).then(WebAssembly.compile);
   }
 
   // The program's script, run in its data block's place: appended to the
@@ -207,7 +195,7 @@ window.surveyGap = (function() {
   // filling, which would then look read to its end.
   function run(block) {
     if (!block) {
-      throw new Error('the page holds no program (#survey-program)');
+      throw new Error('no #survey-program');
     }
     var script = document.createElement('script');
     script.textContent = block.textContent;
@@ -216,18 +204,12 @@ window.surveyGap = (function() {
 
   // The program built as JavaScript, for a browser without WebAssembly.
   function load() {
-    ['survey-program', 'survey-wasm'].forEach(function(id) {
-      var block = document.getElementById(id);
-      if (block) {
-        block.remove();
-      }
-    });
     return new Promise(function(done, refused) {
       var script = document.createElement('script');
       script.src = 'survey-nowasm.js';
       script.onload = done;
       script.onerror = function() {
-        refused(new Error('survey-nowasm.js could not be loaded'));
+        refused('survey-nowasm.js could not be loaded');
       };
       document.body.appendChild(script);
     });
@@ -242,12 +224,11 @@ window.surveyGap = (function() {
   } else if (path === 'file') {
     module = drawn.then(fetched);
     module.catch(function(error) {
-      fail(error.damaged ? 'файл survey.wasm повреждён'
-                         : 'браузер не распаковывает программу сам, а файл survey.wasm не загрузился', error);
+      fail('не загрузился файл survey.wasm', error);
     });
   }
   (path === 'script' ? drawn.then(load) : read('survey-program').then(run)).catch(function(error) {
-    fail(path === 'script' ? 'в браузере нет WebAssembly, а файл survey-nowasm.js не загрузился'
+    fail(path === 'script' ? 'в браузере нет WebAssembly, и не загрузился файл survey-nowasm.js'
                            : 'в странице нет программы', error);
   });
 
@@ -261,16 +242,6 @@ window.surveyGap = (function() {
     return null;
   }
 
-  var KINDS = {
-    pointermove: 'move',
-    pointerleave: 'leave',
-    // A pointer the browser took over (a finger that began to scroll) is gone.
-    pointercancel: 'leave',
-    pointerdown: 'down',
-    pointerup: 'up',
-    click: 'click',
-  };
-
   // A page event as the fact the program takes, or null for none; `box`
   // is where the window lies in the viewport, and how much it is zoomed.
   function fact(event, box) {
@@ -282,11 +253,13 @@ window.surveyGap = (function() {
       if (event.key === 'Tab' || event.code === 'Tab') {
         return {type: 'tab', back: event.shiftKey};
       }
-      return event.key === ' ' || event.key === 'Enter' ? {type: 'key', key: event.key} : null;
+      return event.key === ' ' || event.key === 'Enter' ? {type: 'key'} : null;
     }
     var type = event.pointerType;
     var made = {
-      type: KINDS[event.type],
+      // move, leave, cancel (a pointer the browser took over, a finger that
+      // began to scroll), down, up, click.
+      type: event.type === 'click' ? 'click' : event.type.slice(7),
       // A click from the keyboard has its own id (-1), or none.
       id: event.pointerId,
       touch: type === 'touch',

@@ -3,36 +3,25 @@
 
 namespace gui::web {
 
-Shape WindowShape() { return {"div", {{"class", "window"}, {"role", "dialog"}}}; }
+namespace {
 
-Shape AnnouncerShape() {
-  return {"div",
-          {{"class", "announce"}, {"role", "status"}, {"aria-live", "polite"}, {"aria-atomic", "true"}}};
+void Add(std::string& shape, std::string_view name, std::string_view value) {
+  shape += kSeparator;
+  shape += name;
+  shape += kSeparator;
+  shape += value;
 }
 
-Shape ControlShape(ControlKind kind, std::string_view name, bool tab_stop) {
+}  // namespace
+
+std::string ControlShape(ControlKind kind, std::string_view name, bool tab_stop) {
   const bool button = kind == ControlKind::Button;
-  Shape shape{button ? "button" : "div", {}};
-  if (button) {
-    shape.attributes.push_back({"type", "button"});
-  }
-  shape.attributes.push_back({"class", button ? "control button" : "control label"});
+  std::string shape = button ? "button|type|button|class|control button" : "div|class|control label";
   if (button != tab_stop) {
-    shape.attributes.push_back({"tabindex", tab_stop ? "0" : "-1"});
+    Add(shape, "tabindex", tab_stop ? "0" : "-1");
   }
-  shape.attributes.push_back({kControlName, std::string(name)});
+  Add(shape, kControlName, name);
   return shape;
-}
-
-std::string Flatten(const Shape& shape) {
-  std::string out(shape.tag);
-  for (const Attribute& attribute : shape.attributes) {
-    out += '\x1f';
-    out += attribute.name;
-    out += '\x1f';
-    out += attribute.value;
-  }
-  return out;
 }
 
 }  // namespace gui::web

@@ -13,10 +13,8 @@
 namespace gui::web {
 
 WebWindow::WebWindow(const WindowSpec& params, WindowSink& sink) : handle_(AddWindow(sink)) {
-  const std::string shape = Flatten(WindowShape());
-  const std::string announcer = Flatten(AnnouncerShape());
-  survey_dom_window_create(handle_, params.name.data(), params.name.size(), shape.data(), shape.size(),
-                           announcer.data(), announcer.size());
+  survey_dom_window_create(handle_, params.name.data(), params.name.size(), kWindowShape.data(),
+                           kWindowShape.size(), kAnnouncerShape.data(), kAnnouncerShape.size());
   SetCaption(params.caption);
   SetBounds(params.bounds);
 }
