@@ -590,10 +590,10 @@ describe('a browser or host where the survey cannot start', () => {
     { what: 'a browser with JavaScript off', context: { javaScriptEnabled: false }, notice: STATIC },
     { what: 'no WebAssembly, and no survey-nowasm.js on the site', init: 'delete window.WebAssembly',
       serve: { hide: ['/survey-nowasm.js'] },
-      notice: 'Опрос не может начаться: в браузере нет WebAssembly, а файл survey-nowasm.js не загрузился.' },
+      notice: 'Опрос не может начаться: в браузере нет WebAssembly, и не загрузился файл survey-nowasm.js.' },
     { what: 'no DecompressionStream, and no survey.wasm on the site', init: 'delete window.DecompressionStream',
       serve: { hide: ['/survey.wasm'] },
-      notice: 'Опрос не может начаться: браузер не распаковывает программу сам, а файл survey.wasm не загрузился.' },
+      notice: 'Опрос не может начаться: не загрузился файл survey.wasm.' },
     { what: 'a damaged WebAssembly', serve: { page: damaged },
       notice: 'Опрос не может начаться: программа в странице повреждена.' },
   ];
