@@ -17,9 +17,10 @@ using gui::ControlKind;
 using gui::FormBorderStyle;
 using gui::WindowPosition;
 
-// A overlaps B; C overlaps the label; P starts parked.
+// A overlaps B; C overlaps the label; P and the second label start parked.
 constexpr std::array kControls{
     ControlDef{ControlKind::Label, "LabelL", {150, 100, 120, 40}, -1},
+    ControlDef{ControlKind::Label, "LabelP", {180, kParkedTop, 100, 30}, -1},
     ControlDef{ControlKind::Button, "ButtonA", {20, 20, 100, 40}, 2},
     ControlDef{ControlKind::Button, "ButtonB", {70, 40, 100, 40}, 0},
     ControlDef{ControlKind::Button, "ButtonC", {180, 110, 100, 40}, 1},

@@ -33,8 +33,8 @@ inline constexpr std::int32_t kParkedTop = 1000;
 // A client point no control covers, where the pointer waits between moves.
 inline constexpr Point kRest{300, 10};
 
-// In stored (creation) order: the label first, so only the layer's ranking,
-// not the order of creation, can put the button above it.
+// In stored (creation) order: the labels first, so only the layer's
+// ranking, not the order of creation, can put the buttons above them.
 std::span<const ControlDef> Controls();
 const ControlDef& Control(const char* name);
 

@@ -18,6 +18,8 @@ constexpr Point kWaitingPointer{300, 180};
 constexpr Point kUnderWaitingPointer{260, 160};
 // Where a parked ButtonP goes when it is brought into view.
 constexpr Point kUnparkedP{20, 160};
+// Where the parked label comes into view, clear of every button.
+constexpr Point kUnparkedLabel{180, 150};
 // A second place for ButtonC that nothing covers.
 constexpr Point kOtherC{20, 150};
 // Where ButtonP goes to lie under ButtonC's uncovered middle.
@@ -118,8 +120,8 @@ void ContractRun::Stacking() {
   std::vector<std::string> buttons;
   bool label_above_a_button = false;
   for (const std::string& name : order) {
-    if (name == "LabelL") {
-      label_above_a_button = buttons.size() < 4;
+    if (name.starts_with("Label")) {
+      label_above_a_button = label_above_a_button || buttons.size() < 4;
     } else if (name.starts_with("Button")) {
       buttons.push_back(name);
     }
@@ -365,6 +367,74 @@ void ContractRun::ParkAndUnpark() {
   const std::string p_events = EventsOfPointerTo(*form, on_p);
   report_.Check(p_events == "[enter ButtonP]", "ButtonP in view: the pointer reports " + p_events);
   CheckTab(*form, {"ButtonA", false, "ButtonP"});
+}
+
+void ContractRun::CheckExposed(std::string_view name, bool expected, const std::string& what) {
+  const auto exposed = view_.Exposed(name);
+  const char* is = !exposed ? "cannot be read" : *exposed ? "in its view" : "kept from its view";
+  report_.Check(exposed && *exposed == expected, what + ": to a screen reader " + std::string(name) + " " +
+                                                     is + ", expected " +
+                                                     (expected ? "in its view" : "kept from its view"));
+}
+
+void ContractRun::CheckExposureChangedAt(std::string_view name, const gui::Bounds& expected,
+                                         const std::string& what) {
+  if (!view_.TellsPlaceAtExposureChange()) {
+    report_.Check(true, what + ": " + std::string(name) +
+                            "'s place when a screen reader was told: not told on this platform");
+    return;
+  }
+  const auto at = view_.PlaceAtExposureChange(name);
+  report_.Check(at && *at == expected,
+                what + ": " + std::string(name) +
+                    (at ? " lay natively at " + Describe(*at) + " when a screen reader was told"
+                        : " changed with no word to a screen reader") +
+                    ", expected at " + Describe(expected));
+}
+
+void ContractRun::ReaderSeesWhatIsInView() {
+  const auto form = OpenDesigned("reader sees what is in view");
+  if (!form) {
+    return;
+  }
+  // Every object is taken before anything moves, and kept.
+  for (const ControlDef& def : Controls()) {
+    const bool parked = def.bounds.top >= kStoredWindow.height;
+    CheckExposed(def.name, def.kind == gui::ControlKind::Button || !parked,
+                 parked ? "parked at the start" : "in view at the start");
+  }
+  struct Move {
+    const char* what;
+    const char* name;
+    Point to;
+    bool exposed;
+  };
+  const gui::Bounds label = Control("LabelL").bounds;
+  const gui::Bounds parked = Control("LabelP").bounds;
+  const gui::Bounds button = Control("ButtonP").bounds;
+  // Tab still takes the focus to a parked button, and a reader must say
+  // what has it.
+  const std::array moves{
+      Move{"parked", "LabelL", {label.left, kParkedTop}, false},
+      Move{"back in view", "LabelL", {label.left, label.top}, true},
+      Move{"brought into view", "LabelP", kUnparkedLabel, true},
+      Move{"parked again", "LabelP", {parked.left, parked.top}, false},
+      Move{"brought into view", "ButtonP", kUnparkedP, true},
+      Move{"parked again", "ButtonP", {button.left, button.top}, true},
+  };
+  for (const Move& move : moves) {
+    const auto from = view_.ControlRect(move.name);
+    form->MoveTo(move.name, move.to);
+    view_.Settle();
+    CheckExposed(move.name, move.exposed, move.what);
+    // A label is told of while it lies in view: where it was before it
+    // left, where it is once it came.
+    if (from && Control(move.name).kind == gui::ControlKind::Label) {
+      const gui::Bounds seen =
+          move.exposed ? gui::Bounds{move.to.x, move.to.y, from->width, from->height} : *from;
+      CheckExposureChangedAt(move.name, seen, std::string(move.what) + ", told in view");
+    }
+  }
 }
 
 void ContractRun::StraightMovesAfterJumps() {

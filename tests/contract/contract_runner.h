@@ -63,6 +63,11 @@ class ContractRun final : public gui::FormOwner {
   // A parked control lies outside the client area and takes no pointer,
   // yet stays in the tab chain; back in place it takes the pointer again.
   void ParkAndUnpark();
+  // A screen reader finds a label only while it lies in view: one leaving
+  // is kept from it before it moves, one coming in is shown once it is
+  // there. Buttons stay exposed wherever they lie. The objects are kept
+  // across the moves, as a reader keeps them.
+  void ReaderSeesWhatIsInView();
   // Twenty moves, each in one step from where a button was onto where its
   // enter sent it: an enter every time, though the pointer never left it
   // natively; a press after the last clicks nothing.
@@ -80,6 +85,8 @@ class ContractRun final : public gui::FormOwner {
   // Focus given by the layer, then Tab: where the native focus ends.
   void CheckTab(ContractForm& form, const TabCase& tab);
   void CheckRect(std::string_view name, const gui::Bounds& expected, const std::string& what);
+  void CheckExposed(std::string_view name, bool expected, const std::string& what);
+  void CheckExposureChangedAt(std::string_view name, const gui::Bounds& expected, const std::string& what);
 
   CountingBackend& backend_;
   NativeView& view_;

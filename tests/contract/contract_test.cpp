@@ -114,6 +114,8 @@ TEST_F(Contract, MoveThatChangesNothing) {
 
 TEST_F(Contract, ParkAndUnpark) { run_->ParkAndUnpark(); }
 
+TEST_F(Contract, ReaderSeesWhatIsInView) { run_->ReaderSeesWhatIsInView(); }
+
 TEST_F(Contract, StraightMovesAfterJumps) { run_->StraightMovesAfterJumps(); }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <gtk/gtk.h>
 // clang-format on
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,24 @@ namespace {
 class Gtk3View final : public DisplayView {
  public:
   Gtk3View() : display_(gdk_x11_display_get_xdisplay(gdk_display_get_default())) {}
+  Gtk3View(const Gtk3View&) = delete;
+  Gtk3View& operator=(const Gtk3View&) = delete;
+  Gtk3View(Gtk3View&&) = delete;
+  Gtk3View& operator=(Gtk3View&&) = delete;
+  ~Gtk3View() override { Forget(); }
 
   std::optional<gui::Bounds> WindowPlace() override;
   std::optional<gui::Bounds> OuterRect() override;
   std::optional<gui::Bounds> ControlRect(std::string_view name) override;
+  // ATK's "showing", the state a reader takes for in its view.
+  std::optional<bool> Exposed(std::string_view name) override;
+  // GTK moves a widget in its next layout pass, after the handler that
+  // asked for the move and the change of state alike: a reader never sees
+  // their order.
+  [[nodiscard]] bool TellsPlaceAtExposureChange() const override { return false; }
+  std::optional<gui::Bounds> PlaceAtExposureChange(std::string_view /*name*/) override {
+    return std::nullopt;
+  }
   std::vector<std::string> StackingOrder() override;
   std::string ButtonAt(Point client) override;
   std::string Focused() override;
@@ -40,9 +56,12 @@ class Gtk3View final : public DisplayView {
   bool TakeShown(std::string_view caption) override;
   [[nodiscard]] GtkWidget* Canvas() const;
   [[nodiscard]] GtkWidget* Child(std::string_view name) const;
+  void Forget();
 
   Display* display_;
   GtkWidget* window_ = nullptr;
+  // The accessible objects read so far, kept while the window is.
+  std::map<std::string, AtkObject*, std::less<>> accessibles_;
 };
 
 GtkWidget* FindToplevel(std::string_view caption) {
@@ -67,10 +86,18 @@ void Gtk3View::Pump() {
 }
 
 bool Gtk3View::TakeShown(std::string_view caption) {
+  Forget();
   GtkWidget* window = FindToplevel(caption);
   GdkWindow* native = window != nullptr ? gtk_widget_get_window(window) : nullptr;
   window_ = native != nullptr && gdk_window_is_viewable(native) ? window : nullptr;
   return window_ != nullptr;
+}
+
+void Gtk3View::Forget() {
+  for (auto& [name, accessible] : accessibles_) {
+    g_object_unref(accessible);
+  }
+  accessibles_.clear();
 }
 
 GtkWidget* Gtk3View::Canvas() const {
@@ -112,6 +139,25 @@ std::optional<gui::Bounds> Gtk3View::OuterRect() {
   GdkRectangle frame{};
   gdk_window_get_frame_extents(native, &frame);
   return gui::Bounds{frame.x, frame.y, frame.width, frame.height};
+}
+
+std::optional<bool> Gtk3View::Exposed(std::string_view name) {
+  auto kept = accessibles_.find(name);
+  if (kept == accessibles_.end()) {
+    GtkWidget* child = Child(name);
+    AtkObject* accessible = child != nullptr ? gtk_widget_get_accessible(child) : nullptr;
+    if (accessible == nullptr) {
+      return std::nullopt;
+    }
+    kept = accessibles_.emplace(std::string(name), ATK_OBJECT(g_object_ref(accessible))).first;
+  }
+  AtkStateSet* states = atk_object_ref_state_set(kept->second);
+  if (states == nullptr) {
+    return std::nullopt;
+  }
+  const bool showing = atk_state_set_contains_state(states, ATK_STATE_SHOWING) != FALSE;
+  g_object_unref(states);
+  return showing;
 }
 
 // A button's input window is the only native part of any control; labels

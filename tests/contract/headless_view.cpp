@@ -20,16 +20,33 @@ std::optional<gui::Bounds> HeadlessView::WindowPlace() {
   return window->GetBounds();
 }
 
-std::optional<gui::Bounds> HeadlessView::ControlRect(std::string_view name) {
+const gui::headless::HeadlessControl* HeadlessView::Find(std::string_view name) const {
   if (backend_.MainWindow() == nullptr) {
-    return std::nullopt;
+    return nullptr;
   }
   for (const gui::headless::HeadlessControl* control : backend_.MainWindow()->Controls()) {
     if (control->Name() == name) {
-      return control->GetBounds();
+      return control;
     }
   }
-  return std::nullopt;
+  return nullptr;
+}
+
+std::optional<gui::Bounds> HeadlessView::ControlRect(std::string_view name) {
+  const gui::headless::HeadlessControl* control = Find(name);
+  return control != nullptr ? std::optional(control->GetBounds()) : std::nullopt;
+}
+
+std::optional<bool> HeadlessView::Exposed(std::string_view name) {
+  const gui::headless::HeadlessControl* control = Find(name);
+  return control != nullptr ? std::optional(control->Exposed()) : std::nullopt;
+}
+
+std::optional<gui::Bounds> HeadlessView::PlaceAtExposureChange(std::string_view name) {
+  const auto& changes = backend_.ViewChanges();
+  const auto last = std::ranges::find_if(changes.rbegin(), changes.rend(),
+                                         [&](const gui::headless::ViewChange& c) { return c.name == name; });
+  return last != changes.rend() ? std::optional(last->bounds) : std::nullopt;
 }
 
 // By the ranks the controls were created with, as the window hit-tests them.

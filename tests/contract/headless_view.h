@@ -17,6 +17,11 @@ class HeadlessView final : public NativeView {
   [[nodiscard]] std::optional<gui::Bounds> WindowPlace() override;
   [[nodiscard]] std::optional<gui::Bounds> OuterRect() override { return std::nullopt; }
   [[nodiscard]] std::optional<gui::Bounds> ControlRect(std::string_view name) override;
+  // What the layer last told the control with SetInView.
+  [[nodiscard]] std::optional<bool> Exposed(std::string_view name) override;
+  [[nodiscard]] bool TellsPlaceAtExposureChange() const override { return true; }
+  // The control's bounds when SetInView was last called on it.
+  [[nodiscard]] std::optional<gui::Bounds> PlaceAtExposureChange(std::string_view name) override;
   [[nodiscard]] std::vector<std::string> StackingOrder() override;
   [[nodiscard]] std::string ButtonAt(Point client) override;
   [[nodiscard]] std::string Focused() override;
@@ -29,6 +34,8 @@ class HeadlessView final : public NativeView {
   void Tab(bool backwards) override;
 
  private:
+  [[nodiscard]] const gui::headless::HeadlessControl* Find(std::string_view name) const;
+
   gui::headless::HeadlessBackend& backend_;
   gui::headless::SimulatedUser user_;
 };

@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     run.ReleaseOfFingerAndMouse();
     run.MoveThatChangesNothing();
     run.ParkAndUnpark();
+    run.ReaderSeesWhatIsInView();
     run.StraightMovesAfterJumps();
     std::printf("%d passed, %d failed\n", report.Passed(), report.Failed());
     return report.Failed() == 0 ? 0 : 1;

@@ -40,6 +40,16 @@ class NativeView {
   [[nodiscard]] virtual std::optional<gui::Bounds> ControlRect(std::string_view name) = 0;
   // The controls the native stacking order knows, topmost first.
   [[nodiscard]] virtual std::vector<std::string> StackingOrder() = 0;
+  // Whether a screen reader finds the control in its view, read from the
+  // object the view keeps for it from the first call on, as a reader keeps
+  // its objects; nothing where it cannot be read.
+  [[nodiscard]] virtual std::optional<bool> Exposed(std::string_view name) = 0;
+  // Whether the platform tells where a control lay when its exposure
+  // changed.
+  [[nodiscard]] virtual bool TellsPlaceAtExposureChange() const = 0;
+  // Where the control lay natively when its exposure last changed, as the
+  // platform told it at that moment; nothing where no change was told.
+  [[nodiscard]] virtual std::optional<gui::Bounds> PlaceAtExposureChange(std::string_view name) = 0;
   // The button the native hit test gives at a client point, "" for none.
   [[nodiscard]] virtual std::string ButtonAt(Point client) = 0;
   // The control with the keyboard focus, "" for none.

@@ -21,6 +21,8 @@ extern "C" {
 int survey_probe_attach(const char* caption, std::size_t length);
 int survey_probe_window(std::int32_t* out6);
 int survey_probe_control(const char* name, std::size_t length, std::int32_t* out4);
+int survey_probe_exposed(const char* name, std::size_t length);
+int survey_probe_exposure_changed_at(const char* name, std::size_t length, std::int32_t* out4);
 std::size_t survey_probe_stacking(char* buffer, std::size_t size);
 std::size_t survey_probe_button_at(std::int32_t x, std::int32_t y, char* buffer, std::size_t size);
 std::size_t survey_probe_focused(char* buffer, std::size_t size);
@@ -59,6 +61,11 @@ class WebView final : public NativeView {
   std::optional<gui::Bounds> WindowPlace() override;
   std::optional<gui::Bounds> OuterRect() override;
   std::optional<gui::Bounds> ControlRect(std::string_view name) override;
+  // Whether the element, or one around it, is aria-hidden.
+  std::optional<bool> Exposed(std::string_view name) override;
+  [[nodiscard]] bool TellsPlaceAtExposureChange() const override { return true; }
+  // From the order the page changed the element's attributes in.
+  std::optional<gui::Bounds> PlaceAtExposureChange(std::string_view name) override;
   std::vector<std::string> StackingOrder() override;
   std::string ButtonAt(Point client) override;
   std::string Focused() override;
@@ -132,6 +139,19 @@ std::optional<gui::Bounds> WebView::OuterRect() {
 std::optional<gui::Bounds> WebView::ControlRect(std::string_view name) {
   std::array<std::int32_t, 4> box{};
   if (survey_probe_control(name.data(), name.size(), box.data()) == 0) {
+    return std::nullopt;
+  }
+  return gui::Bounds{box[0], box[1], box[2], box[3]};
+}
+
+std::optional<bool> WebView::Exposed(std::string_view name) {
+  const int exposed = survey_probe_exposed(name.data(), name.size());
+  return exposed < 0 ? std::nullopt : std::optional(exposed == 1);
+}
+
+std::optional<gui::Bounds> WebView::PlaceAtExposureChange(std::string_view name) {
+  std::array<std::int32_t, 4> box{};
+  if (survey_probe_exposure_changed_at(name.data(), name.size(), box.data()) == 0) {
     return std::nullopt;
   }
   return gui::Bounds{box[0], box[1], box[2], box[3]};

@@ -18,6 +18,13 @@ mergeInto(LibraryManager.library, {
     next: 1,
     lines: [],
     settled: true,
+    // Made in start: a library's objects are written out as literals.
+    // The controls' elements read so far, kept while the window is, as a
+    // screen reader keeps its nodes.
+    kept: null,
+    // Every change to a control's aria-hidden or style since the window
+    // was attached, in the order the page made them.
+    changes: [],
 
     // The probe's main is started by the web back end's own start
     // (web_pre.js), which takes its first sleep for no end.
@@ -27,6 +34,7 @@ mergeInto(LibraryManager.library, {
         SurveyProbe.lines.push(text);
         print(text);
       };
+      SurveyProbe.watch();
       window.surveyProbe = {
         poll: function() {
           var lines = SurveyProbe.lines;
@@ -42,6 +50,20 @@ mergeInto(LibraryManager.library, {
           }
         },
       };
+    },
+
+    // Every change of the controls' attributes, in order.
+    watch: function() {
+      SurveyProbe.kept = new Map();
+      SurveyProbe.observer = new MutationObserver(function(records) {
+        SurveyProbe.changes.push.apply(SurveyProbe.changes, records);
+      });
+      SurveyProbe.observer.observe(document, {
+        subtree: true,
+        attributes: true,
+        attributeOldValue: true,
+        attributeFilter: ['aria-hidden', 'style'],
+      });
     },
 
     text: function(ptr, len) {
@@ -68,8 +90,8 @@ mergeInto(LibraryManager.library, {
 
     // The page's box of the window's client area, and how much smaller
     // than its own pixels the page draws it.
-    client: function() {
-      var win = SurveyProbe.win;
+    client: function(of) {
+      var win = of || SurveyProbe.win;
       var box = win.getBoundingClientRect();
       var scale = win.offsetWidth > 0 ? box.width / win.offsetWidth : 1;
       return {
@@ -117,6 +139,31 @@ mergeInto(LibraryManager.library, {
       return el.tagName === 'BUTTON' || el.getAttribute('role') === 'button';
     },
 
+    // left, top: the window's outer top-left; then its client width and
+    // height; then its outer width and height: all in the window's own
+    // pixels, from the viewport's top-left.
+    values: function(win) {
+      var client = SurveyProbe.client(win);
+      var s = client.scale;
+      return [client.box.left / s, client.box.top / s, client.width, client.height,
+              client.box.width / s, client.box.height / s];
+    },
+
+    // Its place as its style gave it, in the window's own pixels. Read by
+    // hand: the page's policy allows no style attribute to be written.
+    placeIn: function(style) {
+      return ['left', 'top', 'width', 'height'].map(function(side) {
+        var found = new RegExp('(?:^|;)\\s*' + side + '\\s*:\\s*(-?[0-9.]+)px').exec(style || '');
+        return found ? parseFloat(found[1]) : NaN;
+      });
+    },
+
+    put: function(values, out) {
+      values.forEach(function(value, i) {
+        HEAP32[(out >> 2) + i] = Math.round(value);
+      });
+    },
+
     at: function(x, y) {
       var client = SurveyProbe.client();
       return {x: client.left + x * client.scale, y: client.top + y * client.scale};
@@ -132,25 +179,63 @@ mergeInto(LibraryManager.library, {
         found = el;
       }
     });
+    if (found !== SurveyProbe.win) {
+      SurveyProbe.kept.clear();
+      SurveyProbe.changes = [];
+      SurveyProbe.observer.takeRecords();
+    }
     SurveyProbe.win = found;
     return found ? 1 : 0;
   },
 
-  // left, top: the window's outer top-left; then its client width and
-  // height; then its outer width and height: all in the window's own
-  // pixels, from the viewport's top-left.
   survey_probe_window__deps: ['$SurveyProbe'],
   survey_probe_window: function(out6) {
     if (!SurveyProbe.win || !SurveyProbe.win.isConnected) {
       return 0;
     }
-    var client = SurveyProbe.client();
-    var s = client.scale;
-    var values = [client.box.left / s, client.box.top / s, client.width, client.height,
-                  client.box.width / s, client.box.height / s];
-    values.forEach(function(value, i) {
-      HEAP32[(out6 >> 2) + i] = Math.round(value);
+    SurveyProbe.put(SurveyProbe.values(SurveyProbe.win), out6);
+    return 1;
+  },
+
+  // 1 where a screen reader finds the kept element (nothing above it
+  // aria-hidden, still in the page), 0 where not, -1 for no such control.
+  survey_probe_exposed__deps: ['$SurveyProbe'],
+  survey_probe_exposed: function(name, len) {
+    var wanted = SurveyProbe.text(name, len);
+    var el = SurveyProbe.kept.get(wanted) || (SurveyProbe.win && SurveyProbe.control(wanted));
+    if (!el) {
+      return -1;
+    }
+    SurveyProbe.kept.set(wanted, el);
+    return el.isConnected && !el.closest('[aria-hidden="true"]') ? 1 : 0;
+  },
+
+  // The control's place, from its style, when its aria-hidden last changed:
+  // the style a later change found then, or the one it has now.
+  survey_probe_exposure_changed_at__deps: ['$SurveyProbe'],
+  survey_probe_exposure_changed_at: function(name, len, out4) {
+    var el = SurveyProbe.win && SurveyProbe.control(SurveyProbe.text(name, len));
+    if (!el) {
+      return 0;
+    }
+    var changes = SurveyProbe.changes.concat(SurveyProbe.observer.takeRecords());
+    SurveyProbe.changes = changes;
+    var at = -1;
+    changes.forEach(function(record, i) {
+      if (record.target === el && record.attributeName === 'aria-hidden') {
+        at = i;
+      }
     });
+    if (at < 0) {
+      return 0;
+    }
+    var style = el.getAttribute('style');
+    for (var i = changes.length - 1; i > at; i--) {
+      if (changes[i].target === el && changes[i].attributeName === 'style') {
+        style = changes[i].oldValue;
+      }
+    }
+    SurveyProbe.put(SurveyProbe.placeIn(style), out4);
     return 1;
   },
 

@@ -3,13 +3,21 @@
 // SendInput and Tab through the back end's own message loop.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "display_view.h"
 #include "gui/backends/win32/win32_api.h"
 #include "gui/backends/win32/win32_text.h"
+// After windows.h.
+// clang-format off
+#include <ole2.h>
+#include <oleacc.h>
+// clang-format on
 
 namespace contract {
 
@@ -48,18 +56,67 @@ INPUT Mouse(DWORD flags, LONG dx = 0, LONG dy = 0) {
   return input;
 }
 
+// A child's rectangle in its parent's client coordinates.
+std::optional<gui::Bounds> ChildRect(HWND child) {
+  RECT rect{};
+  if (GetWindowRect(child, &rect) == FALSE) {
+    return std::nullopt;
+  }
+  MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+  return gui::Bounds{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Where each control was when it said its state changed. The hook runs in
+// context, inside the call that said it, before anything else can move the
+// control.
+std::map<HWND, gui::Bounds> g_state_changed_at;
+
+void CALLBACK StateChanged(HWINEVENTHOOK /*hook*/, DWORD event, HWND hwnd, LONG object, LONG child,
+                           DWORD /*thread*/, DWORD /*time*/) {
+  if (event == EVENT_OBJECT_STATECHANGE && object == OBJID_CLIENT && child == CHILDID_SELF &&
+      hwnd != nullptr) {
+    if (const auto rect = ChildRect(hwnd)) {
+      g_state_changed_at.insert_or_assign(hwnd, *rect);
+    }
+  }
+}
+
 class Win32View final : public DisplayView {
  public:
-  explicit Win32View(gui::Backend& backend) : backend_(backend) {
+  explicit Win32View(gui::Backend& backend)
+      : backend_(backend),
+        com_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))),
+        states_(SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE, GetModuleHandleW(nullptr),
+                                &StateChanged, GetCurrentProcessId(), GetCurrentThreadId(),
+                                WINEVENT_INCONTEXT)) {
     // Wine starts out believing the pointer at 0,0 whatever the display's
     // own pointer says: a real move makes both agree.
     MoveScreen({1, 1});
     MoveScreen({0, 0});
   }
+  Win32View(const Win32View&) = delete;
+  Win32View& operator=(const Win32View&) = delete;
+  Win32View(Win32View&&) = delete;
+  Win32View& operator=(Win32View&&) = delete;
+  ~Win32View() override {
+    Forget();
+    if (states_ != nullptr) {
+      UnhookWinEvent(states_);
+    }
+    if (com_) {
+      CoUninitialize();
+    }
+  }
 
   std::optional<gui::Bounds> WindowPlace() override;
   std::optional<gui::Bounds> OuterRect() override;
   std::optional<gui::Bounds> ControlRect(std::string_view name) override;
+  // The MSAA state of the control's client object: neither off screen nor
+  // invisible.
+  std::optional<bool> Exposed(std::string_view name) override;
+  [[nodiscard]] bool TellsPlaceAtExposureChange() const override { return true; }
+  // Where it was when it raised its last state-change event.
+  std::optional<gui::Bounds> PlaceAtExposureChange(std::string_view name) override;
   std::vector<std::string> StackingOrder() override;
   std::string ButtonAt(Point client) override;
   std::string Focused() override;
@@ -77,9 +134,14 @@ class Win32View final : public DisplayView {
   bool TakeShown(std::string_view caption) override;
   void MoveScreen(POINT screen);
   [[nodiscard]] HWND Child(std::string_view name) const;
+  void Forget();
 
   gui::Backend& backend_;
+  bool com_;
+  HWINEVENTHOOK states_;
   HWND window_ = nullptr;
+  // The accessible objects read so far, kept while the window is.
+  std::map<std::string, IAccessible*, std::less<>> accessibles_;
 };
 
 void Win32View::Pump() {
@@ -92,7 +154,15 @@ void Win32View::Pump() {
   }
 }
 
+void Win32View::Forget() {
+  for (auto& [name, accessible] : accessibles_) {
+    accessible->Release();
+  }
+  accessibles_.clear();
+}
+
 bool Win32View::TakeShown(std::string_view caption) {
+  Forget();
   HWND found = FindWindowW(kWindowClass, gui::win32::Widen(caption).c_str());
   window_ = found != nullptr && IsWindowVisible(found) != FALSE ? found : nullptr;
   return window_ != nullptr;
@@ -106,6 +176,34 @@ std::optional<gui::Bounds> Win32View::WindowPlace() {
     return std::nullopt;
   }
   return gui::Bounds{outer.left, outer.top, client.right - client.left, client.bottom - client.top};
+}
+
+std::optional<bool> Win32View::Exposed(std::string_view name) {
+  auto kept = accessibles_.find(name);
+  if (kept == accessibles_.end()) {
+    HWND child = Child(name);
+    IAccessible* accessible = nullptr;
+    if (child == nullptr ||
+        FAILED(AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible))) ||
+        accessible == nullptr) {
+      return std::nullopt;
+    }
+    kept = accessibles_.emplace(std::string(name), accessible).first;
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT state{};
+  if (FAILED(kept->second->get_accState(self, &state)) || state.vt != VT_I4) {
+    return std::nullopt;
+  }
+  return (state.lVal & (STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE)) == 0;
+}
+
+std::optional<gui::Bounds> Win32View::PlaceAtExposureChange(std::string_view name) {
+  const auto it = g_state_changed_at.find(Child(name));
+  return it != g_state_changed_at.end() ? std::optional(it->second) : std::nullopt;
 }
 
 std::optional<gui::Bounds> Win32View::OuterRect() {
@@ -140,12 +238,7 @@ HWND Win32View::Child(std::string_view name) const {
 
 std::optional<gui::Bounds> Win32View::ControlRect(std::string_view name) {
   HWND child = Child(name);
-  RECT rect{};
-  if (child == nullptr || GetWindowRect(child, &rect) == FALSE) {
-    return std::nullopt;
-  }
-  MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&rect), 2);
-  return gui::Bounds{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+  return child != nullptr ? ChildRect(child) : std::nullopt;
 }
 
 // The child on top of the z-order at the point, as the system picks it.
