@@ -79,6 +79,11 @@ void ContractRun::Placement(const PlacementCase& placement) {
   report_.Check(native && *native == expected,
                 placement.name + ": window natively at " + (native ? Describe(*native) : "nowhere") +
                     ", expected " + Describe(expected) + " on the work area " + Describe(screen.work_area));
+  // Never shown before it was placed: it came on the screen where it is.
+  const auto first = view_.FirstShownPlace();
+  report_.Check(first && *first == expected, placement.name + ": window first shown natively at " +
+                                                 (first ? Describe(*first) : "no place seen") +
+                                                 ", expected " + Describe(expected));
   // The frame the back end reported, which the layer centred with, is the
   // one the window has.
   if (const auto outer = view_.OuterRect(); outer && native) {

@@ -20,6 +20,59 @@ namespace contract {
 
 namespace {
 
+// Where the X server put each top-level window when it mapped it, heard on
+// a connection of its own: selecting on the root window through GDK's would
+// take the root's events GDK asked for.
+class MapWatch {
+ public:
+  MapWatch() : display_(XOpenDisplay(nullptr)) {
+    if (display_ != nullptr) {
+      XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+      XSync(display_, False);
+    }
+  }
+  MapWatch(const MapWatch&) = delete;
+  MapWatch& operator=(const MapWatch&) = delete;
+  MapWatch(MapWatch&&) = delete;
+  MapWatch& operator=(MapWatch&&) = delete;
+  ~MapWatch() {
+    if (display_ != nullptr) {
+      XCloseDisplay(display_);
+    }
+  }
+
+  std::optional<gui::Bounds> FirstMapped(::Window window);
+
+ private:
+  Display* display_;
+  std::map<::Window, gui::Bounds> now_;
+  std::map<::Window, gui::Bounds> first_mapped_;
+};
+
+// The events come in the order the server carried the requests out, so the
+// place last configured is the one the window was mapped at.
+std::optional<gui::Bounds> MapWatch::FirstMapped(::Window window) {
+  if (display_ == nullptr) {
+    return std::nullopt;
+  }
+  XSync(display_, False);
+  while (XPending(display_) > 0) {
+    XEvent event{};
+    XNextEvent(display_, &event);
+    if (event.type == CreateNotify) {
+      const XCreateWindowEvent& e = event.xcreatewindow;
+      now_[e.window] = {e.x, e.y, e.width, e.height};
+    } else if (event.type == ConfigureNotify) {
+      const XConfigureEvent& e = event.xconfigure;
+      now_[e.window] = {e.x, e.y, e.width, e.height};
+    } else if (event.type == MapNotify && now_.contains(event.xmap.window)) {
+      first_mapped_.try_emplace(event.xmap.window, now_[event.xmap.window]);
+    }
+  }
+  const auto it = first_mapped_.find(window);
+  return it != first_mapped_.end() ? std::optional(it->second) : std::nullopt;
+}
+
 class Gtk3View final : public DisplayView {
  public:
   Gtk3View() : display_(gdk_x11_display_get_xdisplay(gdk_display_get_default())) {}
@@ -32,6 +85,7 @@ class Gtk3View final : public DisplayView {
   std::optional<gui::Bounds> WindowPlace() override;
   std::optional<gui::Bounds> OuterRect() override;
   std::optional<gui::Bounds> ControlRect(std::string_view name) override;
+  std::optional<gui::Bounds> FirstShownPlace() override;
   // ATK's "showing", the state a reader takes for in its view.
   std::optional<bool> Exposed(std::string_view name) override;
   // GTK moves a widget in its next layout pass, after the handler that
@@ -59,6 +113,7 @@ class Gtk3View final : public DisplayView {
   void Forget();
 
   Display* display_;
+  MapWatch maps_;
   GtkWidget* window_ = nullptr;
   // The accessible objects read so far, kept while the window is.
   std::map<std::string, AtkObject*, std::less<>> accessibles_;
@@ -139,6 +194,11 @@ std::optional<gui::Bounds> Gtk3View::OuterRect() {
   GdkRectangle frame{};
   gdk_window_get_frame_extents(native, &frame);
   return gui::Bounds{frame.x, frame.y, frame.width, frame.height};
+}
+
+std::optional<gui::Bounds> Gtk3View::FirstShownPlace() {
+  GdkWindow* native = window_ != nullptr ? gtk_widget_get_window(window_) : nullptr;
+  return native != nullptr ? maps_.FirstMapped(gdk_x11_window_get_xid(native)) : std::nullopt;
 }
 
 std::optional<bool> Gtk3View::Exposed(std::string_view name) {

@@ -37,6 +37,11 @@ std::optional<gui::Bounds> HeadlessView::ControlRect(std::string_view name) {
   return control != nullptr ? std::optional(control->GetBounds()) : std::nullopt;
 }
 
+std::optional<gui::Bounds> HeadlessView::FirstShownPlace() {
+  const gui::headless::HeadlessWindow* window = backend_.MainWindow();
+  return window != nullptr ? window->FirstShown() : std::nullopt;
+}
+
 std::optional<bool> HeadlessView::Exposed(std::string_view name) {
   const gui::headless::HeadlessControl* control = Find(name);
   return control != nullptr ? std::optional(control->Exposed()) : std::nullopt;

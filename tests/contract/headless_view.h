@@ -17,6 +17,7 @@ class HeadlessView final : public NativeView {
   [[nodiscard]] std::optional<gui::Bounds> WindowPlace() override;
   [[nodiscard]] std::optional<gui::Bounds> OuterRect() override { return std::nullopt; }
   [[nodiscard]] std::optional<gui::Bounds> ControlRect(std::string_view name) override;
+  [[nodiscard]] std::optional<gui::Bounds> FirstShownPlace() override;
   // What the layer last told the control with SetInView.
   [[nodiscard]] std::optional<bool> Exposed(std::string_view name) override;
   [[nodiscard]] bool TellsPlaceAtExposureChange() const override { return true; }

@@ -40,6 +40,9 @@ class NativeView {
   [[nodiscard]] virtual std::optional<gui::Bounds> ControlRect(std::string_view name) = 0;
   // The controls the native stacking order knows, topmost first.
   [[nodiscard]] virtual std::vector<std::string> StackingOrder() = 0;
+  // Where the window was when it first came on the screen, as WindowPlace
+  // gives it; nothing where that was not seen.
+  [[nodiscard]] virtual std::optional<gui::Bounds> FirstShownPlace() = 0;
   // Whether a screen reader finds the control in its view, read from the
   // object the view keeps for it from the first call on, as a reader keeps
   // its objects; nothing where it cannot be read.

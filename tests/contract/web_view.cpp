@@ -21,6 +21,7 @@ extern "C" {
 int survey_probe_attach(const char* caption, std::size_t length);
 int survey_probe_window(std::int32_t* out6);
 int survey_probe_control(const char* name, std::size_t length, std::int32_t* out4);
+int survey_probe_first_window(std::int32_t* out6);
 int survey_probe_exposed(const char* name, std::size_t length);
 int survey_probe_exposure_changed_at(const char* name, std::size_t length, std::int32_t* out4);
 std::size_t survey_probe_stacking(char* buffer, std::size_t size);
@@ -61,6 +62,8 @@ class WebView final : public NativeView {
   std::optional<gui::Bounds> WindowPlace() override;
   std::optional<gui::Bounds> OuterRect() override;
   std::optional<gui::Bounds> ControlRect(std::string_view name) override;
+  // As the first frame that drew it showed it.
+  std::optional<gui::Bounds> FirstShownPlace() override;
   // Whether the element, or one around it, is aria-hidden.
   std::optional<bool> Exposed(std::string_view name) override;
   [[nodiscard]] bool TellsPlaceAtExposureChange() const override { return true; }
@@ -142,6 +145,14 @@ std::optional<gui::Bounds> WebView::ControlRect(std::string_view name) {
     return std::nullopt;
   }
   return gui::Bounds{box[0], box[1], box[2], box[3]};
+}
+
+std::optional<gui::Bounds> WebView::FirstShownPlace() {
+  std::array<std::int32_t, 6> w{};
+  if (survey_probe_first_window(w.data()) == 0) {
+    return std::nullopt;
+  }
+  return gui::Bounds{w[0], w[1], w[2], w[3]};
 }
 
 std::optional<bool> WebView::Exposed(std::string_view name) {

@@ -19,6 +19,9 @@ mergeInto(LibraryManager.library, {
     lines: [],
     settled: true,
     // Made in start: a library's objects are written out as literals.
+    // The window's values (as survey_probe_window gives them) on the first
+    // frame that drew it, by its element.
+    firstShown: null,
     // The controls' elements read so far, kept while the window is, as a
     // screen reader keeps its nodes.
     kept: null,
@@ -52,9 +55,22 @@ mergeInto(LibraryManager.library, {
       };
     },
 
-    // Every change of the controls' attributes, in order.
+    // The first frame each window is drawn in: a frame's callbacks run
+    // before the page draws it, and this one was asked for a frame earlier
+    // than anything the program asks for. And every change of the
+    // controls' attributes, in order.
     watch: function() {
+      SurveyProbe.firstShown = new WeakMap();
       SurveyProbe.kept = new Map();
+      var frame = function() {
+        document.querySelectorAll('[role="dialog"]').forEach(function(el) {
+          if (!SurveyProbe.firstShown.has(el) && el.getClientRects().length > 0) {
+            SurveyProbe.firstShown.set(el, SurveyProbe.values(el));
+          }
+        });
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
       SurveyProbe.observer = new MutationObserver(function(records) {
         SurveyProbe.changes.push.apply(SurveyProbe.changes, records);
       });
@@ -194,6 +210,16 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     SurveyProbe.put(SurveyProbe.values(SurveyProbe.win), out6);
+    return 1;
+  },
+
+  survey_probe_first_window__deps: ['$SurveyProbe'],
+  survey_probe_first_window: function(out6) {
+    var first = SurveyProbe.win && SurveyProbe.firstShown.get(SurveyProbe.win);
+    if (!first) {
+      return 0;
+    }
+    SurveyProbe.put(first, out6);
     return 1;
   },
 

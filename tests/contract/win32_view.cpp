@@ -56,6 +56,16 @@ INPUT Mouse(DWORD flags, LONG dx = 0, LONG dy = 0) {
   return input;
 }
 
+// A window's outer top-left on the screen and its client size.
+std::optional<gui::Bounds> PlaceOf(HWND hwnd) {
+  RECT outer{};
+  RECT client{};
+  if (GetWindowRect(hwnd, &outer) == FALSE || GetClientRect(hwnd, &client) == FALSE) {
+    return std::nullopt;
+  }
+  return gui::Bounds{outer.left, outer.top, client.right - client.left, client.bottom - client.top};
+}
+
 // A child's rectangle in its parent's client coordinates.
 std::optional<gui::Bounds> ChildRect(HWND child) {
   RECT rect{};
@@ -66,10 +76,36 @@ std::optional<gui::Bounds> ChildRect(HWND child) {
   return gui::Bounds{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
+bool IsForm(HWND hwnd) {
+  wchar_t name[32] = {};
+  GetClassNameW(hwnd, name, static_cast<int>(std::size(name)));
+  return lstrcmpW(name, kWindowClass) == 0;
+}
+
+// Where each window of the program was when the system showed it: the
+// thread's hook runs inside the call that showed it, before anything else
+// can move the window.
+std::map<HWND, gui::Bounds> g_first_shown;
 // Where each control was when it said its state changed. The hook runs in
 // context, inside the call that said it, before anything else can move the
 // control.
 std::map<HWND, gui::Bounds> g_state_changed_at;
+
+LRESULT CALLBACK AfterMessage(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HC_ACTION) {
+    const auto& sent = *reinterpret_cast<const CWPRETSTRUCT*>(lparam);
+    if (sent.message == WM_WINDOWPOSCHANGED && IsForm(sent.hwnd) &&
+        (reinterpret_cast<const WINDOWPOS*>(sent.lParam)->flags & SWP_SHOWWINDOW) != 0) {
+      if (const auto place = PlaceOf(sent.hwnd)) {
+        g_first_shown.try_emplace(sent.hwnd, *place);
+      }
+    } else if (sent.message == WM_NCDESTROY) {
+      g_first_shown.erase(sent.hwnd);
+      g_state_changed_at.erase(sent.hwnd);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
 
 void CALLBACK StateChanged(HWINEVENTHOOK /*hook*/, DWORD event, HWND hwnd, LONG object, LONG child,
                            DWORD /*thread*/, DWORD /*time*/) {
@@ -86,6 +122,7 @@ class Win32View final : public DisplayView {
   explicit Win32View(gui::Backend& backend)
       : backend_(backend),
         com_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))),
+        shows_(SetWindowsHookExW(WH_CALLWNDPROCRET, &AfterMessage, nullptr, GetCurrentThreadId())),
         states_(SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE, GetModuleHandleW(nullptr),
                                 &StateChanged, GetCurrentProcessId(), GetCurrentThreadId(),
                                 WINEVENT_INCONTEXT)) {
@@ -103,6 +140,9 @@ class Win32View final : public DisplayView {
     if (states_ != nullptr) {
       UnhookWinEvent(states_);
     }
+    if (shows_ != nullptr) {
+      UnhookWindowsHookEx(shows_);
+    }
     if (com_) {
       CoUninitialize();
     }
@@ -111,6 +151,7 @@ class Win32View final : public DisplayView {
   std::optional<gui::Bounds> WindowPlace() override;
   std::optional<gui::Bounds> OuterRect() override;
   std::optional<gui::Bounds> ControlRect(std::string_view name) override;
+  std::optional<gui::Bounds> FirstShownPlace() override;
   // The MSAA state of the control's client object: neither off screen nor
   // invisible.
   std::optional<bool> Exposed(std::string_view name) override;
@@ -138,6 +179,7 @@ class Win32View final : public DisplayView {
 
   gui::Backend& backend_;
   bool com_;
+  HHOOK shows_;
   HWINEVENTHOOK states_;
   HWND window_ = nullptr;
   // The accessible objects read so far, kept while the window is.
@@ -169,13 +211,12 @@ bool Win32View::TakeShown(std::string_view caption) {
 }
 
 std::optional<gui::Bounds> Win32View::WindowPlace() {
-  RECT outer{};
-  RECT client{};
-  if (window_ == nullptr || GetWindowRect(window_, &outer) == FALSE ||
-      GetClientRect(window_, &client) == FALSE) {
-    return std::nullopt;
-  }
-  return gui::Bounds{outer.left, outer.top, client.right - client.left, client.bottom - client.top};
+  return window_ != nullptr ? PlaceOf(window_) : std::nullopt;
+}
+
+std::optional<gui::Bounds> Win32View::FirstShownPlace() {
+  const auto it = g_first_shown.find(window_);
+  return it != g_first_shown.end() ? std::optional(it->second) : std::nullopt;
 }
 
 std::optional<bool> Win32View::Exposed(std::string_view name) {

@@ -29,6 +29,9 @@ ScreenGeometry HeadlessWindow::Screen() { return backend_->Geometry(); }
 void HeadlessWindow::Show() {
   backend_->Record("Show");
   visible_ = true;
+  if (!first_shown_) {
+    first_shown_ = bounds_;
+  }
 }
 
 HeadlessControl* HeadlessWindow::ButtonAt(std::int32_t x, std::int32_t y) const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,8 @@ class HeadlessWindow final : public WindowDriver {
 
   [[nodiscard]] bool Visible() const { return visible_; }
   [[nodiscard]] const Bounds& GetBounds() const { return bounds_; }  // on the screen once shown
+  // Where it was when first shown.
+  [[nodiscard]] const std::optional<Bounds>& FirstShown() const { return first_shown_; }
   [[nodiscard]] double Zoom() const { return zoom_; }
   [[nodiscard]] const WindowSpec& Params() const { return params_; }
   [[nodiscard]] const std::vector<HeadlessControl*>& Controls() const { return controls_; }
@@ -55,6 +58,7 @@ class HeadlessWindow final : public WindowDriver {
   Bounds bounds_;
   double zoom_ = 1.0;
   bool visible_ = false;
+  std::optional<Bounds> first_shown_;
   std::vector<HeadlessControl*> controls_;
   HeadlessControl* focused_ = nullptr;
 };
