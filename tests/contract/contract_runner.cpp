@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/layout/placement.h"
+#include "gui/layout/scaling.h"
 
 namespace contract {
 
@@ -41,6 +42,15 @@ std::string Join(const std::vector<std::string>& events) {
   return text + "]";
 }
 
+gui::Bounds ContractRun::Native(const gui::Bounds& b) const {
+  return gui::WindowScale(backend_.TextScale()).ToNative(b);
+}
+
+Point ContractRun::Native(Point p) const {
+  const gui::WindowScale scale(backend_.TextScale());
+  return {scale.ToNative(p.x), scale.ToNative(p.y)};
+}
+
 std::unique_ptr<ContractForm> ContractRun::Open(std::string_view what, gui::WindowPosition position,
                                                 gui::FormBorderStyle border) {
   const std::string caption = "contract " + std::to_string(++opened_) + " " + std::string(what);
@@ -61,9 +71,10 @@ std::unique_ptr<ContractForm> ContractRun::OpenDesigned(std::string_view what) {
 
 void ContractRun::CheckRect(std::string_view name, const gui::Bounds& expected, const std::string& what) {
   const auto rect = view_.ControlRect(name);
-  report_.Check(rect && *rect == expected, what + ": " + std::string(name) + " natively at " +
-                                               (rect ? Describe(*rect) : "nowhere") + ", expected " +
-                                               Describe(expected));
+  const gui::Bounds native = Native(expected);
+  report_.Check(rect && *rect == native, what + ": " + std::string(name) + " natively at " +
+                                             (rect ? Describe(*rect) : "nowhere") + ", expected " +
+                                             Describe(native));
 }
 
 void ContractRun::Placement(const PlacementCase& placement) {
@@ -72,7 +83,10 @@ void ContractRun::Placement(const PlacementCase& placement) {
     return;
   }
   const gui::ScreenGeometry screen = backend_.Screen();
-  const gui::Bounds expected = gui::PlaceWindow(kStoredWindow, placement.position, placement.border, screen);
+  const gui::Bounds stored = Native(kStoredWindow);
+  const gui::Bounds expected =
+      gui::PlaceWindow({kStoredWindow.left, kStoredWindow.top, stored.width, stored.height},
+                       placement.position, placement.border, screen);
   report_.Check(form->Left == expected.left && form->Top == expected.top,
                 placement.name + ": the layer keeps the place it decided");
   const auto native = view_.WindowPlace();
@@ -107,10 +121,10 @@ void ContractRun::Geometry() {
 }
 
 std::string ContractRun::EventsOfPointerTo(ContractForm& form, Point at) {
-  view_.PointerTo(kRest);
+  view_.PointerTo(Native(kRest));
   view_.Settle();
   form.ClearEvents();
-  view_.PointerTo(at);
+  view_.PointerTo(Native(at));
   view_.Settle();
   return Join(form.Events());
 }
@@ -134,7 +148,7 @@ void ContractRun::Stacking() {
   report_.Check(Join(buttons) == "[ButtonA, ButtonB, ButtonC, ButtonP]" && !label_above_a_button,
                 "native stacking, topmost first: " + Join(order));
   for (const StackCase& stack : StackCases()) {
-    const std::string hit = view_.ButtonAt(stack.at);
+    const std::string hit = view_.ButtonAt(Native(stack.at));
     report_.Check(hit == stack.button, std::string(stack.what) + ": hit test at " + Describe(stack.at) +
                                            " gives " + Named(hit) + ", expected " + Named(stack.button));
     const std::string expected = stack.button[0] == '\0' ? "[]" : "[enter " + std::string(stack.button) + "]";
@@ -190,7 +204,7 @@ void ContractRun::PressWithoutEnter() {
   if (!form) {
     return;
   }
-  view_.PointerTo(kWaitingPointer);
+  view_.PointerTo(Native(kWaitingPointer));
   view_.Settle();
   for (const char* round : {"first", "again after leaving"}) {
     form->ClearEvents();
@@ -216,7 +230,7 @@ void ContractRun::PressWhereEnterMovesAway() {
     return;
   }
   const gui::Bounds home = Control("ButtonC").bounds;
-  view_.PointerTo(kWaitingPointer);
+  view_.PointerTo(Native(kWaitingPointer));
   view_.Settle();
   form->ClearEvents();
   form->DodgeOnEnter("ButtonC", {home.left, home.top});
@@ -236,13 +250,13 @@ void ContractRun::TapWhereEnterMovesAway() {
     return;
   }
   const Point on_c = FreePointOf("ButtonC");
-  view_.PointerTo(kRest);
+  view_.PointerTo(Native(kRest));
   view_.Settle();
   form->MoveTo("ButtonP", kPUnderC);
   form->DodgeOnEnter("ButtonC", kOtherC);
   view_.Settle();
   form->ClearEvents();
-  if (!view_.Tap(on_c)) {
+  if (!view_.Tap(Native(on_c))) {
     report_.Check(true, "tap where enter moves away: no touch on this platform");
     return;
   }
@@ -259,11 +273,11 @@ void ContractRun::TapWhileJumpsComeBack() {
     return;
   }
   const gui::Bounds home = Control("ButtonC").bounds;
-  view_.PointerTo(kWaitingPointer);
+  view_.PointerTo(Native(kWaitingPointer));
   view_.Settle();
   form->DodgeOnEnter("ButtonC", {kUnderWaitingPointer, {home.left, home.top}, kOtherC});
   form->ClearEvents();
-  if (!view_.Tap(FreePointOf("ButtonC"))) {
+  if (!view_.Tap(Native(FreePointOf("ButtonC")))) {
     report_.Check(true, "tap while jumps come back: no touch on this platform");
     return;
   }
@@ -282,10 +296,10 @@ void ContractRun::ReleaseOfFingerAndMouse() {
     return;
   }
   const gui::Bounds home = Control("ButtonC").bounds;
-  view_.PointerTo(kRest);
+  view_.PointerTo(Native(kRest));
   view_.Settle();
   form->ClearEvents();
-  if (view_.Tap(kWaitingPointer)) {
+  if (view_.Tap(Native(kWaitingPointer))) {
     view_.Settle();
     form->MoveTo("ButtonC", kUnderWaitingPointer);
     view_.Settle();
@@ -295,7 +309,7 @@ void ContractRun::ReleaseOfFingerAndMouse() {
     form->MoveTo("ButtonC", {home.left, home.top});
     view_.Settle();
   }
-  view_.PointerTo(kWaitingPointer);
+  view_.PointerTo(Native(kWaitingPointer));
   view_.Press();
   view_.Settle();
   form->ClearEvents();
@@ -344,9 +358,10 @@ void ContractRun::ParkAndUnpark() {
   view_.Settle();
   const auto parked = view_.ControlRect("ButtonC");
   report_.Check(
-      parked && parked->top >= kStoredWindow.height,
+      parked && parked->top >= Native(kStoredWindow).height,
       "parked ButtonC natively at " + (parked ? Describe(*parked) : "nowhere") + ", below the client area");
-  report_.Check(view_.ButtonAt(on_c).empty(), "parked ButtonC: hit test at its old place gives no button");
+  report_.Check(view_.ButtonAt(Native(on_c)).empty(),
+                "parked ButtonC: hit test at its old place gives no button");
   const std::string parked_events = EventsOfPointerTo(*form, on_c);
   report_.Check(parked_events == "[]",
                 "parked ButtonC: the pointer at its old place reports " + parked_events);
@@ -356,7 +371,7 @@ void ContractRun::ParkAndUnpark() {
   form->MoveTo("ButtonC", {home.left, home.top});
   view_.Settle();
   CheckRect("ButtonC", home, "unparked");
-  const std::string hit = view_.ButtonAt(on_c);
+  const std::string hit = view_.ButtonAt(Native(on_c));
   report_.Check(hit == "ButtonC", "unparked ButtonC: hit test gives " + Named(hit));
   const std::string back_events = EventsOfPointerTo(*form, on_c);
   report_.Check(back_events == "[enter ButtonC]", "unparked ButtonC: the pointer reports " + back_events);
@@ -367,7 +382,7 @@ void ContractRun::ParkAndUnpark() {
   view_.Settle();
   CheckRect("ButtonP", {kUnparkedP.x, kUnparkedP.y, p.width, p.height}, "ButtonP brought into view");
   const Point on_p{kUnparkedP.x + p.width / 2, kUnparkedP.y + p.height / 2};
-  const std::string p_hit = view_.ButtonAt(on_p);
+  const std::string p_hit = view_.ButtonAt(Native(on_p));
   report_.Check(p_hit == "ButtonP", "ButtonP in view: hit test gives " + Named(p_hit));
   const std::string p_events = EventsOfPointerTo(*form, on_p);
   report_.Check(p_events == "[enter ButtonP]", "ButtonP in view: the pointer reports " + p_events);
@@ -435,8 +450,9 @@ void ContractRun::ReaderSeesWhatIsInView() {
     // A label is told of while it lies in view: where it was before it
     // left, where it is once it came.
     if (from && Control(move.name).kind == gui::ControlKind::Label) {
+      const gui::Bounds& size = Control(move.name).bounds;
       const gui::Bounds seen =
-          move.exposed ? gui::Bounds{move.to.x, move.to.y, from->width, from->height} : *from;
+          move.exposed ? Native(gui::Bounds{move.to.x, move.to.y, size.width, size.height}) : *from;
       CheckExposureChangedAt(move.name, seen, std::string(move.what) + ", told in view");
     }
   }
@@ -449,7 +465,7 @@ void ContractRun::StraightMovesAfterJumps() {
   }
   const gui::Bounds home = Control("ButtonC").bounds;
   const std::array<Point, 2> places{Point{home.left, home.top}, kJumpedC};
-  view_.PointerTo(kRest);
+  view_.PointerTo(Native(kRest));
   view_.Settle();
   // The first move comes from outside; each one after it from the place
   // the button has just left.
@@ -459,18 +475,18 @@ void ContractRun::StraightMovesAfterJumps() {
     form->ClearEvents();
     form->DodgeOnEnter("ButtonC", next);
     const Point onto{here.x + home.width / 2, here.y + home.height / 2};
-    view_.PointerTo(onto);
+    view_.PointerTo(Native(onto));
     view_.Settle();
     const std::string events = Join(form->Events());
     const auto rect = view_.ControlRect("ButtonC");
-    const bool jumped =
-        events == "[enter ButtonC]" && rect && *rect == gui::Bounds{next.x, next.y, home.width, home.height};
+    const gui::Bounds jumped_to = Native(gui::Bounds{next.x, next.y, home.width, home.height});
+    const bool jumped = events == "[enter ButtonC]" && rect && *rect == jumped_to;
     const std::string what = move == 0 ? std::string("the move onto ButtonC from outside")
                                        : "straight move " + std::to_string(move) + " of " +
                                              std::to_string(kStraightMoves) + " onto ButtonC";
     report_.Check(jumped, what + " at " + Describe(onto) + ": reports " + events + ", ButtonC natively at " +
                               (rect ? Describe(*rect) : "nowhere") + ", expected [enter ButtonC] and " +
-                              Describe(next));
+                              Describe(jumped_to));
     if (!jumped) {
       break;
     }

@@ -75,6 +75,11 @@ class ContractRun final : public gui::FormOwner {
 
  private:
   void FormClosed(gui::TForm& /*form*/) override {}
+  // The layer's pixels in the back end's: the cases are written in the
+  // former, the native side answers in the latter, larger where the
+  // system's text is scaled.
+  [[nodiscard]] gui::Bounds Native(const gui::Bounds& b) const;
+  [[nodiscard]] Point Native(Point p) const;
   // A new contract window, created natively, shown and found on screen;
   // nothing when it did not appear.
   std::unique_ptr<ContractForm> Open(std::string_view what, gui::WindowPosition position,

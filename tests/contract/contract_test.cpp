@@ -118,5 +118,28 @@ TEST_F(Contract, ReaderSeesWhatIsInView) { run_->ReaderSeesWhatIsInView(); }
 
 TEST_F(Contract, StraightMovesAfterJumps) { run_->StraightMovesAfterJumps(); }
 
+// With the system's text scaled (144 dpi): the layer works in its own
+// pixels, the native window and all in it half as large again.
+TEST_F(Contract, EveryCaseWithTextScaled) {
+  headless_->SetTextScale(1.5);
+  headless_->SetScreen(Screens().front().screen);
+  for (const PlacementCase& placement : PlacementCases()) {
+    run_->Placement(placement);
+  }
+  run_->Geometry();
+  run_->Stacking();
+  run_->TabChain();
+  run_->EnterThenClick();
+  run_->PressWithoutEnter();
+  run_->PressWhereEnterMovesAway();
+  run_->TapWhereEnterMovesAway();
+  run_->TapWhileJumpsComeBack();
+  run_->ReleaseOfFingerAndMouse();
+  run_->MoveThatChangesNothing();
+  run_->ParkAndUnpark();
+  run_->ReaderSeesWhatIsInView();
+  run_->StraightMovesAfterJumps();
+}
+
 }  // namespace
 }  // namespace contract

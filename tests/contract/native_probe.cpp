@@ -7,9 +7,11 @@
 // end must report and a default-placed window must start at.
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -112,6 +114,13 @@ int main(int argc, char** argv) {
       CheckClaimedWorkArea(backend, *view, report, *claimed);
     }
     contract::ContractRun run(backend, *view, report);
+    // A run meant to have the system's text scaled says by how much: a
+    // setting the system ignored must not pass for one.
+    if (const char* scale = std::getenv("SURVEY_CONTRACT_TEXT_SCALE"); scale != nullptr) {
+      report.Check(
+          std::abs(backend.TextScale() - std::strtod(scale, nullptr)) < 1e-6,
+          "the system's text scaled by " + std::to_string(backend.TextScale()) + ", expected " + scale);
+    }
     for (const contract::PlacementCase& placement : contract::PlacementCases()) {
       run.Placement(placement);
     }

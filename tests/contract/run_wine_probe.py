@@ -2,13 +2,14 @@
 """Runs the contract probe linked with the Win32 back end under Wine.
 
     run_wine_probe.py --probe PATH --work DIR [--work-area LEFT,TOP,WIDTH,HEIGHT]
-                      [--timeout SECONDS]
+                      [--dpi N] [--timeout SECONDS]
 
 A private D-Bus session, Xvfb and Wine server for a prefix of its own under
 DIR (made on first use, windows unmanaged as in the exe's end-to-end runs),
 all ended by PID afterwards. --work-area makes the display report that work
 area, as a desktop with panels does, and tells the probe which one to
-expect.
+expect; --dpi sets the prefix's text resolution (a prefix of its own for
+each).
 """
 
 import argparse
@@ -31,6 +32,7 @@ def main():
     parser.add_argument("--probe", required=True, type=Path)
     parser.add_argument("--work", required=True, type=Path)
     parser.add_argument("--work-area", type=work_area.parse)
+    parser.add_argument("--dpi", type=int, default=96)
     parser.add_argument("--timeout", type=float, default=120)
     args = parser.parse_args()
     if not args.probe.is_file():
@@ -38,13 +40,14 @@ def main():
     work = args.work.resolve()
     work.mkdir(parents=True, exist_ok=True)
     with contextlib.ExitStack() as cleanup:
-        prefix, env = start_private_wine(cleanup, work, "contract")
+        name = "contract" if args.dpi == 96 else f"contract-{args.dpi}dpi"
+        prefix, env = start_private_wine(cleanup, work, name)
         if args.work_area:
             # Held until the display ends: this Xvfb would drop the hints
             # with the last client gone.
             cleanup.enter_context(work_area.claimed(env["DISPLAY"], args.work_area))
         # No face of the survey's is asked for: the prefix needs no fonts.
-        prepare_prefix(prefix, "none", env)
+        prepare_prefix(prefix, "none", env, dpi=args.dpi)
         begun = time.monotonic()
         command = ["wine", str(args.probe.resolve())]
         if args.work_area:
