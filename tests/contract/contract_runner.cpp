@@ -458,6 +458,20 @@ void ContractRun::ReaderSeesWhatIsInView() {
   }
 }
 
+void ContractRun::StartupFailureMessage() {
+  const std::string message =
+      "Form resource TContractForm not found. For resourceless forms CreateNew constructor must be used. "
+      "See the global variable RequireDerivedFormResource.";
+  const auto shown = view_.ReadMessage([&] { backend_.ShowError("Error", message); });
+  report_.Check(shown.has_value(), "the start-up failure's message is shown");
+  if (shown) {
+    report_.Check(shown->title == "Error", "the message's title reads \"" + shown->title + "\"");
+    report_.Check(shown->text == message, shown->text == message ? "the message reads: " + message
+                                                                 : "the message reads \"" + shown->text +
+                                                                       "\", expected \"" + message + "\"");
+  }
+}
+
 void ContractRun::StraightMovesAfterJumps() {
   const auto form = OpenDesigned("straight moves after jumps");
   if (!form) {

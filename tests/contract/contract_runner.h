@@ -68,6 +68,10 @@ class ContractRun final : public gui::FormOwner {
   // there. Buttons stay exposed wherever they lie. The objects are kept
   // across the moves, as a reader keeps them.
   void ReaderSeesWhatIsInView();
+  // The message a failed start shows (a window whose stored description
+  // is missing), put up by the back end: a person reads its title and all
+  // of its text, and can dismiss it.
+  void StartupFailureMessage();
   // Twenty moves, each in one step from where a button was onto where its
   // enter sent it: an enter every time, though the pointer never left it
   // natively; a press after the last clicks nothing.

@@ -118,6 +118,8 @@ TEST_F(Contract, ReaderSeesWhatIsInView) { run_->ReaderSeesWhatIsInView(); }
 
 TEST_F(Contract, StraightMovesAfterJumps) { run_->StraightMovesAfterJumps(); }
 
+TEST_F(Contract, StartupFailureMessage) { run_->StartupFailureMessage(); }
+
 // With the system's text scaled (144 dpi): the layer works in its own
 // pixels, the native window and all in it half as large again.
 TEST_F(Contract, EveryCaseWithTextScaled) {

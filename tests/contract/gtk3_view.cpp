@@ -103,6 +103,10 @@ class Gtk3View final : public DisplayView {
   // XTest has no touch: its press always follows a move of the pointer.
   [[nodiscard]] bool Tap(Point /*client*/) override { return false; }
   void Tab(bool backwards) override;
+  // The message dialog's title and the labels of its message area, read
+  // from a timeout that runs inside the dialog's own loop, then its button
+  // clicked.
+  std::optional<ShownMessage> ReadMessage(const std::function<void()>& show) override;
 
  private:
   void Pump() override;
@@ -326,6 +330,65 @@ void Gtk3View::Tab(bool backwards) {
     XTestFakeKeyEvent(display_, shift, False, CurrentTime);
   }
   XSync(display_, False);
+}
+
+// A message dialog on the screen, if one is.
+GtkWidget* ShownMessageDialog() {
+  GList* toplevels = gtk_window_list_toplevels();
+  GtkWidget* found = nullptr;
+  for (GList* l = toplevels; l != nullptr; l = l->next) {
+    auto* window = GTK_WIDGET(l->data);
+    if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_mapped(window)) {
+      found = window;
+    }
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+struct MessageRead {
+  std::optional<ShownMessage> shown;
+  int tries = 0;
+};
+
+gboolean ReadAndDismiss(gpointer data) {
+  auto& read = *static_cast<MessageRead*>(data);
+  GtkWidget* dialog = ShownMessageDialog();
+  // The dialog's loop may take a moment to draw it; it never goes unread.
+  if (dialog == nullptr) {
+    return ++read.tries < 250 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+  }
+  ShownMessage shown;
+  const char* title = gtk_window_get_title(GTK_WINDOW(dialog));
+  shown.title = title != nullptr ? title : "";
+  GList* parts = gtk_container_get_children(
+      GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
+  for (GList* l = parts; l != nullptr; l = l->next) {
+    if (GTK_IS_LABEL(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
+      if (!shown.text.empty()) {
+        shown.text += '\n';
+      }
+      shown.text += gtk_label_get_text(GTK_LABEL(l->data));
+    }
+  }
+  g_list_free(parts);
+  read.shown = shown;
+  GtkWidget* close = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_CLOSE);
+  if (close != nullptr) {
+    gtk_button_clicked(GTK_BUTTON(close));
+  }
+  return G_SOURCE_REMOVE;
+}
+
+std::optional<ShownMessage> Gtk3View::ReadMessage(const std::function<void()>& show) {
+  MessageRead read;
+  const guint source = g_timeout_add(20, &ReadAndDismiss, &read);
+  show();
+  // Still waiting where no dialog ever came.
+  if (!read.shown && read.tries < 250) {
+    g_source_remove(source);
+  }
+  return read.shown;
 }
 
 }  // namespace

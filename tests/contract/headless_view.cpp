@@ -76,6 +76,20 @@ std::string HeadlessView::Focused() {
   return focused != nullptr ? focused->Name() : "";
 }
 
+std::optional<ShownMessage> HeadlessView::ReadMessage(const std::function<void()>& show) {
+  const std::size_t before = backend_.Errors().size();
+  show();
+  if (backend_.Errors().size() != before + 1) {
+    return std::nullopt;
+  }
+  const std::string& shown = backend_.Errors().back();
+  const std::size_t colon = shown.find(": ");
+  if (colon == std::string::npos) {
+    return std::nullopt;
+  }
+  return ShownMessage{shown.substr(0, colon), shown.substr(colon + 2)};
+}
+
 void HeadlessView::Tab(bool backwards) {
   user_.PressKey(backwards ? gui::headless::Key::ShiftTab : gui::headless::Key::Tab);
 }

@@ -33,6 +33,8 @@ class HeadlessView final : public NativeView {
     return true;
   }
   void Tab(bool backwards) override;
+  // What the back end keeps of the errors it was told, "title: message".
+  [[nodiscard]] std::optional<ShownMessage> ReadMessage(const std::function<void()>& show) override;
 
  private:
   [[nodiscard]] const gui::headless::HeadlessControl* Find(std::string_view name) const;

@@ -137,6 +137,8 @@ int main(int argc, char** argv) {
     run.ParkAndUnpark();
     run.ReaderSeesWhatIsInView();
     run.StraightMovesAfterJumps();
+    // Last: the page keeps a message it has shown.
+    run.StartupFailureMessage();
     std::printf("%d passed, %d failed\n", report.Passed(), report.Failed());
     return report.Failed() == 0 ? 0 : 1;
   } catch (const std::exception& error) {

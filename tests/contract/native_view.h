@@ -4,6 +4,7 @@
 // press, Tab), each carried out through the native toolkit.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,12 @@
 #include "gui/backend.h"
 
 namespace contract {
+
+// A message as the platform shows it: its window's title and its text.
+struct ShownMessage {
+  std::string title;
+  std::string text;
+};
 
 class NativeView {
  public:
@@ -65,6 +72,10 @@ class NativeView {
   // where the platform has no touch to make one with.
   [[nodiscard]] virtual bool Tap(Point client) = 0;
   virtual void Tab(bool backwards) = 0;
+  // Runs `show`, which puts up a message and returns once a person has
+  // dismissed it; reads the message where it is shown and dismisses it as a
+  // person would. Nothing where no message was seen.
+  [[nodiscard]] virtual std::optional<ShownMessage> ReadMessage(const std::function<void()>& show) = 0;
 };
 
 // The view of the native back end the probe is linked with; made once that

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ void survey_probe_ask(int kind, std::int32_t x, std::int32_t y);
 int survey_probe_waiting();
 int survey_probe_carried();
 void survey_probe_settle();
+int survey_probe_message(char* title, std::size_t title_size, char* text, std::size_t text_size);
 int survey_probe_settled();
 }
 
@@ -75,6 +77,10 @@ class WebView final : public NativeView {
   void PointerTo(Point client) override { Perform(Ask::Move, client); }
   void Press() override { Perform(Ask::Press); }
   void Tab(bool backwards) override { Perform(backwards ? Ask::ShiftTab : Ask::Tab); }
+  // The last alert dialog the page shows: its accessible name and the
+  // text under its heading. The page keeps it (the program has ended when
+  // it shows one); the view takes it away again.
+  std::optional<ShownMessage> ReadMessage(const std::function<void()>& show) override;
   [[nodiscard]] bool Tap(Point client) override {
     Perform(Ask::Tap, client);
     return survey_probe_carried() != 0;
@@ -166,6 +172,17 @@ std::optional<gui::Bounds> WebView::PlaceAtExposureChange(std::string_view name)
     return std::nullopt;
   }
   return gui::Bounds{box[0], box[1], box[2], box[3]};
+}
+
+std::optional<ShownMessage> WebView::ReadMessage(const std::function<void()>& show) {
+  show();
+  Settle();
+  std::array<char, 512> title{};
+  std::array<char, 512> text{};
+  if (survey_probe_message(title.data(), title.size(), text.data(), text.size()) == 0) {
+    return std::nullopt;
+  }
+  return ShownMessage{title.data(), text.data()};
 }
 
 std::vector<std::string> WebView::StackingOrder() {

@@ -357,6 +357,24 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  survey_probe_message__deps: ['$SurveyProbe'],
+  survey_probe_message: function(title, titleSize, text, textSize) {
+    var boxes = document.querySelectorAll('[role="alertdialog"]');
+    var box = boxes.length > 0 ? boxes[boxes.length - 1] : null;
+    if (!box || box.getClientRects().length === 0) {
+      return 0;
+    }
+    var parts = Array.prototype.filter.call(box.children, function(el) {
+      return !/^H[1-6]$/.test(el.tagName);
+    }).map(function(el) {
+      return el.textContent;
+    });
+    SurveyProbe.answer(SurveyProbe.nameOf(box), title, titleSize);
+    SurveyProbe.answer(parts.join('\n'), text, textSize);
+    box.remove();
+    return 1;
+  },
+
   survey_probe_settled__deps: ['$SurveyProbe'],
   survey_probe_settled: function() {
     return SurveyProbe.settled ? 1 : 0;

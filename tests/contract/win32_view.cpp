@@ -167,6 +167,9 @@ class Win32View final : public DisplayView {
   // follows a move.
   [[nodiscard]] bool Tap(Point /*client*/) override { return false; }
   void Tab(bool backwards) override;
+  // The message box's title and its static texts, read from a timer that
+  // runs inside the box's own loop, then its OK button clicked.
+  std::optional<ShownMessage> ReadMessage(const std::function<void()>& show) override;
 
  private:
   // Sent, posted and input messages alike, as the program's loop would.
@@ -341,6 +344,56 @@ void Win32View::Tab(bool backwards) {
   PostQuitMessage(0);
   backend_.Run();
   SetKeyboardState(keys);
+}
+
+// What the timer found; a timer callback takes no data of its own.
+std::optional<ShownMessage> g_message;
+
+BOOL CALLBACK FindMessageBox(HWND hwnd, LPARAM found) {
+  wchar_t name[16] = {};
+  GetClassNameW(hwnd, name, static_cast<int>(std::size(name)));
+  if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(hwnd) != FALSE) {
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK AddStaticText(HWND hwnd, LPARAM text) {
+  wchar_t name[16] = {};
+  GetClassNameW(hwnd, name, static_cast<int>(std::size(name)));
+  auto& shown = *reinterpret_cast<std::string*>(text);
+  if (lstrcmpiW(name, L"Static") == 0 && GetWindowTextLengthW(hwnd) > 0) {
+    wchar_t part[512] = {};
+    GetWindowTextW(hwnd, part, static_cast<int>(std::size(part)));
+    if (!shown.empty()) {
+      shown += '\n';
+    }
+    shown += Narrow(part);
+  }
+  return TRUE;
+}
+
+void CALLBACK ReadAndDismiss(HWND /*hwnd*/, UINT /*message*/, UINT_PTR timer, DWORD /*time*/) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindMessageBox, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr) {
+    return;
+  }
+  KillTimer(nullptr, timer);
+  ShownMessage shown;
+  shown.title = TextOf(box);
+  EnumChildWindows(box, &AddStaticText, reinterpret_cast<LPARAM>(&shown.text));
+  g_message = shown;
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+}
+
+std::optional<ShownMessage> Win32View::ReadMessage(const std::function<void()>& show) {
+  g_message.reset();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &ReadAndDismiss);
+  show();
+  KillTimer(nullptr, timer);
+  return g_message;
 }
 
 }  // namespace
