@@ -71,7 +71,12 @@ class PointerCrowd : public survey_test::AppTest, public ::testing::WithParamInt
   }
 
   static std::string Describe(gui::Point p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    std::string text = "(";
+    text += std::to_string(p.x);
+    text += ", ";
+    text += std::to_string(p.y);
+    text += ')';
+    return text;
   }
 
   // No is never clicked by a pointer, lies wholly inside and rests under no
