@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the page's index.html from its template with what a link preview
-shows, read from the window's stored description: the window's caption as
+shows, taken from the window's stored description: the window's caption as
 the title, the question and its answers as the description, and the
 preview image's address, absolute when the site's public address is known.
 The page's stylesheet (with the rules that draw the window written ahead
@@ -13,66 +13,44 @@ never run) go inside it, so that one request brings all of it; its
 security policy allows each inline script and stylesheet, and the
 program's script, by its hash.
 
-usage: page.py --description unit1.lfm --template index.html --out index.html
+usage: page.py --described unit1.json --template index.html --out index.html
                --question Label1 --answers Button1,Button2
                --image preview.png --image-size 1200x630 [--site-url URL]
                --style survey.css --markup window.html --markup-style window.css
                --face "Arial Narrow=narrow.woff2" --gap gap.js
                --script survey.js --wasm survey.js.wasm64
 
-Only what the preview needs is read: each object's name and its Caption, a
-string in single quotes ('' for a quote). A caption written any other way
-(character codes, a string continued with +) is an error naming its line
-and column.
+--described is the window's description as survey_describe writes it (JSON),
+read by the program's own reader: the captions are what the program shows.
 """
 
 import argparse
 import base64
 import hashlib
 import html
+import json
 import re
 import sys
 from pathlib import Path
 from urllib.parse import quote, urlsplit
-
-OBJECT = re.compile(r"\s*(object|inherited|inline)\s+(\w+)\s*(:\s*\w+)?\s*$", re.IGNORECASE)
-END = re.compile(r"\s*end\s*$", re.IGNORECASE)
-CAPTION = re.compile(r"(\s*)caption\s*=\s*", re.IGNORECASE)
-QUOTED = re.compile(r"'((?:[^']|'')*)'\s*$")
-
 
 class DescriptionError(Exception):
     pass
 
 
 def read_captions(path):
-    """Each object's Caption by the object's name; the window's under the
-    name of the outermost object, which comes first."""
-    captions = {}
-    stack = []
-    window = None
-    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), start=1):
-        if match := OBJECT.match(line):
-            stack.append(match.group(2))
-            window = window or match.group(2)
-        elif END.match(line):
-            if not stack:
-                raise DescriptionError(f"{path.name}:{number}:1: 'end' with no object open")
-            stack.pop()
-        elif match := CAPTION.match(line):
-            start = match.end()
-            value = QUOTED.fullmatch(line, start)
-            if not value:
-                raise DescriptionError(f"{path.name}:{number}:{start + 1}: a Caption must be one string "
-                                       f"in single quotes here, found {line[start:].strip()!r}")
-            if not stack:
-                raise DescriptionError(f"{path.name}:{number}:1: Caption outside any object")
-            captions[stack[-1]] = value.group(1).replace("''", "'")
-    if stack:
-        raise DescriptionError(f"{path.name}: object {stack[-1]} is never closed with 'end'")
-    if window is None:
-        raise DescriptionError(f"{path.name}: no object in it")
-    return window, captions
+    """The window's name, and each object's caption by its name, the
+    window's under its own, from survey_describe's JSON."""
+    try:
+        described = json.loads(path.read_text(encoding="utf-8"))
+        window = described["window"]
+        objects = [window, *described["controls"]]
+        return window["name"], {item["name"]: item["caption"] for item in objects}
+    except json.JSONDecodeError as error:
+        raise DescriptionError(f"{path.name}:{error.lineno}:{error.colno}: not survey_describe's JSON: "
+                               f"{error.msg}") from None
+    except (KeyError, TypeError) as error:
+        raise DescriptionError(f"{path.name}: not survey_describe's JSON: no {error}") from None
 
 
 def site_address(url):
@@ -169,7 +147,7 @@ def allow_inline(page):
 
 def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("--description", "--template", "--out", "--question", "--answers", "--image",
+    for name in ("--described", "--template", "--out", "--question", "--answers", "--image",
                  "--image-size", "--style", "--script", "--wasm", "--markup", "--markup-style", "--gap"):
         parser.add_argument(name, required=True)
     parser.add_argument("--face", action="append", default=[])
@@ -179,13 +157,13 @@ def parse_arguments():
 
 def main():
     args = parse_arguments()
-    description = Path(args.description)
+    description = Path(args.described)
     try:
         window, captions = read_captions(description)
         wanted = [window, args.question, *args.answers.split(",")]
         missing = [name for name in wanted if name not in captions]
         if missing:
-            raise DescriptionError(f"{description.name}: no Caption for {', '.join(missing)}")
+            raise DescriptionError(f"{description.name}: no caption for {', '.join(missing)}")
         site = site_address(args.site_url) if args.site_url else ""
         width, height = (int(n) for n in args.image_size.split("x"))
         inserted = {

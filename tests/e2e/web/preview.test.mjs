@@ -64,11 +64,23 @@ async function served(path) {
   return { type: response.headers.get('content-type'), body: Buffer.from(await response.arrayBuffer()) };
 }
 
+// The window as survey_describe writes what the program reads of it: only
+// the names and captions matter here.
+function described(captions = {}) {
+  const caption = (name, text) => ({ name, caption: captions[name] ?? text });
+  return JSON.stringify({
+    window: { ...caption('Form1', 'Соц. опрос'), class: 'TForm1' },
+    controls: [caption('Label1', 'Ты дурак?'), caption('Button1', 'Да'), caption('Button2', 'Нет'),
+      caption('Button3', 'Выход')],
+  });
+}
+
 // The page writer on its own, with a small stylesheet, markup and scripts to
 // put in (an argument given again in `args` wins).
 function writePage(args) {
   const dir = mkdtempSync(join(tmpdir(), 'survey-inline-'));
   const inputs = {
+    described: ['unit1.json', described()],
     style: ['style.css', 'body{margin:0}\n'],
     markup: ['window.html', '<div data-window="Form1"></div>\n'],
     'markup-style': ['window.css', '[data-window]{width:426px}\n'],
@@ -136,7 +148,7 @@ describe('the link preview', () => {
         // An internationalised address as every preview can read it: all ASCII.
         ['https://пример.рф/опрос', 'https://xn--e1afmkfd.xn--p1ai/%D0%BE%D0%BF%D1%80%D0%BE%D1%81/']]) {
         const out = join(dir, 'index.html');
-        const run = writePage(['--description', join(SOURCE, 'src/unit1.lfm'), '--out', out, `--site-url=${given}`]);
+        const run = writePage(['--out', out, `--site-url=${given}`]);
         assert.equal(run.status, 0, run.stderr);
         const { tags } = readHead(readFileSync(out, 'utf8'));
         assert.deepEqual(tags['og:url'], [folder], given);
@@ -152,12 +164,10 @@ describe('the link preview', () => {
     try {
       const caption = 'Соц. "опрос" <1> & \'2\'';
       const question = 'Ты "дурак"?';
-      const lfm = join(dir, 'unit1.lfm');
-      writeFileSync(lfm, readFileSync(join(SOURCE, 'src/unit1.lfm'), 'utf8')
-        .replace("Caption = 'Соц. опрос'", `Caption = '${caption.replaceAll("'", "''")}'`)
-        .replace("Caption = 'Ты дурак?'", `Caption = '${question}'`));
+      const json = join(dir, 'unit1.json');
+      writeFileSync(json, described({ Form1: caption, Label1: question }));
       const out = join(dir, 'index.html');
-      const run = writePage(['--description', lfm, '--out', out]);
+      const run = writePage(['--described', json, '--out', out]);
       assert.equal(run.status, 0, run.stderr);
       const { titles, tags } = readHead(readFileSync(out, 'utf8'));
       const description = `«${question}» — «Да» или «Нет»`;
@@ -171,12 +181,15 @@ describe('the link preview', () => {
     }
   });
 
-  test('an address that is not one, a caption it cannot read, a text that cannot go inline and a face that is none are refused by name', () => {
+  test('an address that is not one, a description it cannot read, a text that cannot go inline and a face that is none are refused by name', () => {
     const dir = mkdtempSync(join(tmpdir(), 'survey-page-'));
     try {
-      const lfm = join(SOURCE, 'src/unit1.lfm');
-      const broken = join(dir, 'unit1.lfm');
-      writeFileSync(broken, readFileSync(lfm, 'utf8').replace("Caption = 'Ты дурак?'", "Caption = 'Ты'#13'дурак?'"));
+      // What survey_describe never writes: no JSON, and a window without
+      // the answer the preview names.
+      const broken = join(dir, 'broken.json');
+      writeFileSync(broken, '{"window": {"name": "Form1"');
+      const unanswered = join(dir, 'unanswered.json');
+      writeFileSync(unanswered, JSON.stringify({ ...JSON.parse(described()), controls: [{ name: 'Label1', caption: 'Ты дурак?' }, { name: 'Button1', caption: 'Да' }] }));
       // What would end the page's inline script or stylesheet early.
       const closing = join(dir, 'closing.js');
       writeFileSync(closing, 'console.log("</SCRIPT>");\n');
@@ -187,17 +200,18 @@ describe('the link preview', () => {
       const style = join(dir, 'closing.css');
       writeFileSync(style, 'body::after{content:"</style>"}\n');
       const cases = [
-        [['--description', lfm, '--site-url=example.org/survey'], /SURVEY_SITE_URL='example\.org\/survey': not an absolute http or https address/],
-        [['--description', lfm, '--site-url=https://example.org/?a=1'], /has no query, fragment/],
-        [['--description', lfm, '--site-url=https://example.org/a b'], /space, quote or angle bracket/],
-        [['--description', lfm, '--site-url=https://user:secret@example.org/'], /carries no user name or password/],
-        [['--description', broken], /unit1\.lfm:17:15: a Caption must be one string in single quotes/],
-        [['--description', lfm, '--script', closing], /closing\.js: holds '<\/SCRIPT', which a <script> element cannot hold/],
-        [['--description', lfm, '--script', comment], /comment\.js: holds '<!--', which a <script> element cannot hold/],
-        [['--description', lfm, '--style', style], /closing\.css: holds '<\/style', which a <style> element cannot hold/],
-        [['--description', lfm, '--wasm', notBase64], /broken\.wasm64: not base64 text/],
-        [['--description', lfm, '--face', 'Arial Narrow'], /--face 'Arial Narrow': not FAMILY=FILE/],
-        [['--description', lfm, '--face', `Arial Narrow=${style}`], /closing\.css: not a font file/],
+        [['--site-url=example.org/survey'], /SURVEY_SITE_URL='example\.org\/survey': not an absolute http or https address/],
+        [['--site-url=https://example.org/?a=1'], /has no query, fragment/],
+        [['--site-url=https://example.org/a b'], /space, quote or angle bracket/],
+        [['--site-url=https://user:secret@example.org/'], /carries no user name or password/],
+        [['--described', broken], /broken\.json:1:28: not survey_describe's JSON/],
+        [['--described', unanswered], /unanswered\.json: no caption for Button2/],
+        [['--script', closing], /closing\.js: holds '<\/SCRIPT', which a <script> element cannot hold/],
+        [['--script', comment], /comment\.js: holds '<!--', which a <script> element cannot hold/],
+        [['--style', style], /closing\.css: holds '<\/style', which a <style> element cannot hold/],
+        [['--wasm', notBase64], /broken\.wasm64: not base64 text/],
+        [['--face', 'Arial Narrow'], /--face 'Arial Narrow': not FAMILY=FILE/],
+        [['--face', `Arial Narrow=${style}`], /closing\.css: not a font file/],
       ];
       for (const [args, message] of cases) {
         const run = writePage([...args, '--out', join(dir, 'index.html')]);
