@@ -143,17 +143,34 @@ async function jumpLatencies(browser, url, count) {
   const page = await context.newPage();
   await page.addInitScript(watchJumps);
   await open(page, url);
+  const seen = () => page.evaluate(() => ({ frame: window.jumps, wait: window.waits }));
+  // Clear of Yes's box too: in Yes's rounded corner No shows, but the
+  // pointer there is on Yes, and No rightly stays.
+  const reachable = () => uncoveredPoint(page, 'Нет', 'Нет', { clear: true }).catch((error) => {
+    if (!/can be reached/.test(error.message)) throw error;
+    return null;
+  });
+  // No may land wholly within Yes's box, out of reach: the page is opened
+  // again then, as a person would reload it, and what it measured is kept.
+  const kept = { frame: [], wait: [] };
+  let before = 0;
   for (let i = 0; i < count; i++) {
-    // Clear of Yes's box too: in Yes's rounded corner No shows, but the
-    // pointer there is on Yes, and No rightly stays.
-    const point = await uncoveredPoint(page, 'Нет', 'Нет', { clear: true });
+    let point = await reachable();
+    while (!point) {
+      const measured = await seen();
+      kept.frame.push(...measured.frame);
+      kept.wait.push(...measured.wait);
+      before = i;
+      await open(page, url);
+      point = await reachable();
+    }
     await page.mouse.move(5, 5);
     await page.mouse.move(point.x, point.y);
-    await page.waitForFunction((n) => window.jumps.length > n, i, { timeout: 5000 });
+    await page.waitForFunction((n) => window.jumps.length > n, i - before, { timeout: 5000 });
   }
-  const latencies = await page.evaluate(() => ({ frame: window.jumps, wait: window.waits }));
+  const last = await seen();
   await context.close();
-  return latencies;
+  return { frame: [...kept.frame, ...last.frame], wait: [...kept.wait, ...last.wait] };
 }
 
 // Rounds of one load of each page, the order turning every round (and

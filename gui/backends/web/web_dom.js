@@ -120,8 +120,8 @@ mergeInto(LibraryManager.library, {
           // A key kept before the program was live: what the focused button
           // does with it once live, activate it.
           win.dropped.clear();
-          control = SurveyDom.controlOf(document.activeElement);
-          if (control && control.win === win && control.button) {
+          control = SurveyDom.controlOf(win, document.activeElement);
+          if (control && control.button) {
             SurveyDom.call(function() { _survey_web_click(control.handle); });
           }
           return false;
@@ -144,14 +144,9 @@ mergeInto(LibraryManager.library, {
       }, options);
     },
 
-    controlOf: function(node) {
-      while (node && node !== document) {
-        if (node.surveyControl) {
-          return node.surveyControl;
-        }
-        node = node.parentNode;
-      }
-      return null;
+    // The control a node belongs to, in a window (web_gap.js: controlOf).
+    controlOf: function(win, node) {
+      return SurveyDom.named(win, window.surveyGap.controlOf(node));
     },
 
     // An element as web_shape.h writes it: its tag and attributes. One
@@ -287,7 +282,7 @@ mergeInto(LibraryManager.library, {
       }
     }, {capture: true, passive: false});
     el.addEventListener('focusin', function(e) {
-      var control = SurveyDom.controlOf(e.target);
+      var control = SurveyDom.controlOf(win, e.target);
       if (control && !SurveyDom.focusing) {
         SurveyDom.call(function() { _survey_web_focused(control.handle); });
       }

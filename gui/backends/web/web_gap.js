@@ -347,6 +347,7 @@ window.surveyGap = (function() {
       return module;
     },
     fact: fact,
+    controlOf: controlOf,
     fail: fail,
     // What was kept, in order, once; from then on nothing is kept or held
     // back here.
