@@ -1,6 +1,10 @@
 // The window's frame, size, place on the screen, Tab and close request.
 #include "gui/backends/gtk3/gtk3_window.h"
 
+#include <gdk/gdkx.h>
+// Xlib's None would hide FormBorderStyle::None.
+#undef None
+
 #include <string>
 
 #include "gui/backends/gtk3/gtk3_canvas.h"
@@ -16,6 +20,20 @@ bool Sizeable(FormBorderStyle border) {
 }
 
 Bounds FromRectangle(const GdkRectangle& r) { return {r.x, r.y, r.width, r.height}; }
+
+// The time a window is presented at, for a window manager that keeps a new
+// window from taking the focus from one used since. GTK's own present sends
+// 0, no time at all, until the program has had input: then the launcher's
+// start-up notification tells when the person asked for us, and without one
+// the X server's clock says now. Wayland takes no time.
+guint32 PresentTime(GtkWidget* window) {
+  GdkWindow* native = gtk_widget_get_window(window);
+  if (native == nullptr || !GDK_IS_X11_WINDOW(native)) {
+    return GDK_CURRENT_TIME;
+  }
+  const guint32 last_input = gdk_x11_display_get_user_time(gdk_window_get_display(native));
+  return last_input != 0 ? last_input : gdk_x11_get_server_time(native);
+}
 
 }  // namespace
 
@@ -106,7 +124,7 @@ void Gtk3Window::SetCaption(std::string_view utf8) {
 // runs); on a hidden one it would only show it.
 void Gtk3Window::Show() {
   gtk_widget_show(window_);
-  gtk_window_present(GTK_WINDOW(window_));
+  gtk_window_present_with_time(GTK_WINDOW(window_), PresentTime(window_));
 }
 
 void Gtk3Window::Hide() { gtk_widget_hide(window_); }
