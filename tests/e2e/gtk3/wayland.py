@@ -15,6 +15,7 @@ sees is read through the accessibility tree.
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -25,6 +26,8 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
 WAYLAND_NAME = "survey-wayland"
+# How many failed tries keep their logs in the output's failures/ folder.
+KEPT_FAILURES = 20
 RUNTIME = "/tmp/runtime"
 
 
@@ -40,7 +43,9 @@ def parse_arguments():
     parser.add_argument("--timeout", type=float, default=110,
                         help="seconds the run may go without a sign of progress (a scenario "
                              "beginning or ending, a sweep for the native window)")
-    parser.add_argument("--out", default="e2e-out", help="where the outcome and mutter's log go")
+    parser.add_argument("--out", default="e2e-out",
+                        help="where the outcome and the logs go: the compositor's, and each "
+                             "scenario's in scenarios/NAME (a failed try's kept in failures/)")
     parser.add_argument("--stage", choices=("namespace", "inside", "weston-client"),
                         help=argparse.SUPPRESS)
     return parser.parse_args()
@@ -106,7 +111,8 @@ def run_outside(args):
     outcome = results.read_text() if results.exists() else ""
     if outcome.strip() != "0 failed":
         print(f"FAIL: {outcome.strip() or 'the scenarios did not run to the end'}; "
-              f"the compositor's log: {out / (args.compositor + '.log')}")
+              f"the compositor's log: {out / (args.compositor + '.log')}, each scenario's "
+              f"in {out / 'scenarios'}, failed tries' in {out / 'failures'}")
         return 1
     return 0
 
@@ -182,6 +188,17 @@ def run_weston_client(args):
         end_process(weston)
 
 
+def keep_evidence(out, name, attempt):
+    """Copies a failed try's logs where later runs leave them, the newest
+    KEPT_FAILURES of them; returns the folder."""
+    failures = Path(out, "failures")
+    kept = Path(failures, f"{time.strftime('%Y%m%d-%H%M%S')}-{name}-try{attempt}")
+    shutil.copytree(Path(out, "scenarios", name), kept, dirs_exist_ok=True)
+    for old in sorted(failures.iterdir())[:-KEPT_FAILURES]:
+        shutil.rmtree(old, ignore_errors=True)
+    return kept
+
+
 def run_inside(args):
     """The compositor's client: runs the scenarios and writes how many failed."""
     import wayland_scenarios
@@ -195,7 +212,8 @@ def run_inside(args):
                                         os.environ.get("DISPLAY"),
                                         str(Path(RUNTIME, WAYLAND_NAME)),
                                         remote_input=args.compositor == "mutter",
-                                        primary=args.primary)
+                                        primary=args.primary,
+                                        compositor_log=Path(args.out, f"{args.compositor}.log"))
     try:
         for name in names:
             # Input injected into a compositor on a busy machine is now and
@@ -206,8 +224,11 @@ def run_inside(args):
                 started = time.monotonic()
                 with open(wayland_scenarios.PROGRESS, "a") as progress:
                     print(f"{name} began, try {attempt}", file=progress)
+                context.begin(Path(args.out, "scenarios", name))
+                passed = False
                 try:
                     known[name](context)
+                    context.check_compositor()
                 except Exception as error:  # every failure is reported the same way
                     print(f"{'FAIL' if attempt == 2 else 'RETRY'} {name} "
                           f"({time.monotonic() - started:.2f} s): {error}")
@@ -219,11 +240,15 @@ def run_inside(args):
                 else:
                     print(f"PASS {name} ({time.monotonic() - started:.2f} s)"
                           + (" on the second try" if attempt == 2 else ""))
-                    break
+                    passed = True
                 finally:
                     context.end_runs()
+                    if not passed:
+                        print(f"  its logs: {keep_evidence(args.out, name, attempt)}")
                     with open(wayland_scenarios.PROGRESS, "a") as progress:
                         print(f"{name} ended", file=progress)
+                if passed:
+                    break
     finally:
         context.close()
     Path(args.out, "results").write_text(f"{failed} failed")

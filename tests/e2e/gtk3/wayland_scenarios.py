@@ -8,6 +8,7 @@ accessibility tree tells only places inside it (the window itself is at
 pointer is on it.
 """
 
+import shutil
 import subprocess
 import time
 from pathlib import Path
@@ -72,8 +73,12 @@ class Context:
     """One mutter session: its monitors, its X display, its Wayland socket,
     and the programs a scenario started."""
 
-    def __init__(self, survey, monitors, display, wayland_socket, remote_input=True, primary=0):
+    def __init__(self, survey, monitors, display, wayland_socket, remote_input=True, primary=0,
+                 compositor_log=None):
         self.survey = survey
+        self.compositor_log = Path(compositor_log) if compositor_log else None
+        self.log_start = 0
+        self.evidence = None
         # Side by side, left to right, tops aligned.
         lefts = [sum(width for width, _ in monitors[:i]) for i in range(len(monitors))]
         self.monitors = [Rect(left, 0, width, height)
@@ -114,12 +119,45 @@ class Context:
     def logs(self):
         return "\n".join(s.log() for session in self.sessions for s in session.runs if s.log())
 
+    def begin(self, evidence):
+        """A scenario begins: its logs go to the folder `evidence`, the
+        compositor's from here on."""
+        self.evidence = Path(evidence)
+        shutil.rmtree(self.evidence, ignore_errors=True)
+        self.evidence.mkdir(parents=True)
+        self.log_start = self.compositor_log.stat().st_size if self.compositor_log else 0
+
+    def compositor_said(self):
+        """What the compositor wrote since the scenario began."""
+        if not self.compositor_log:
+            return ""
+        with open(self.compositor_log, "rb") as log:
+            log.seek(self.log_start)
+            return log.read().decode(errors="replace")
+
+    def check_compositor(self):
+        """The compositor found fault with none of the program's requests
+        (mutter warns of a "buggy client", such as a window presented with
+        no time)."""
+        said = [line for line in self.compositor_said().splitlines() if "Buggy client" in line]
+        check(not said, "the compositor complained:\n" + "\n".join(said))
+
     def end_runs(self):
+        """Ends the scenario's programs, keeping their output and the
+        compositor's in the scenario's folder."""
+        if self.evidence:
+            runs = [survey for session in self.sessions for survey in session.runs]
+            for index, survey in enumerate(runs):
+                # Ended first, so that what it says on its way out is kept too.
+                end_process(survey.process)
+                Path(self.evidence, f"survey{index}.log").write_text(survey.log() + "\n")
         for session in self.sessions:
             session.close()
         self.sessions = []
         if self.remote:
             self.remote.calibrate()
+        if self.evidence and self.compositor_log:
+            Path(self.evidence, self.compositor_log.name).write_text(self.compositor_said())
 
     def close(self):
         self.end_runs()
