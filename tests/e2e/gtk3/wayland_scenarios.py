@@ -37,21 +37,43 @@ def progress(text):
 
 
 class RemoteDesktop(Desktop):
-    """An X display (Xwayland) whose pointer and keys come from the compositor."""
+    """An X display (Xwayland) whose pointer and keys come from the compositor.
 
-    def __init__(self, display, remote):
+    A press sent right behind a move onto an X window was now and then lost
+    on a busy machine: the program saw the pointer arrive, never the press,
+    as if the press came before the compositor had given the window the
+    pointer. So a press waits until the X server has the pointer where it
+    was sent: only the compositor moves it there, and only onto a window
+    that takes it."""
+
+    def __init__(self, display, remote, x_window=True):
         super().__init__(display)
         self.remote = remote
+        self.x_window = x_window
 
     def move(self, x, y):
         self.remote.move(x, y)
 
+    def _x_pointer(self):
+        return Desktop.pointer(self)
+
+    def _reached(self, x, y):
+        wait_for(lambda: self._x_pointer() == (x, y),
+                 f"the compositor to give the window the pointer at {(x, y)}", timeout=5)
+
     def click(self):
+        if self.x_window:
+            self._reached(*self.remote.pointer())
         self.remote.click()
 
     def move_and_click(self, x, y):
+        if self.x_window and (x, y) != self.remote.pointer() and self._x_pointer() == (x, y):
+            # The X server's pointer stayed there when it left the last
+            # window, and tells nothing: a pixel aside first, and back.
+            self.remote.move(x + 1, y)
+            self._reached(x + 1, y)
         self.remote.move(x, y)
-        self.remote.click()
+        self.click()
 
     # The compositor takes each request at once, so these too reach the
     # program back to back.
@@ -93,7 +115,7 @@ class Context:
         # Natively there is no X window to wait for.
         session = Session(self.survey, self.display, "e2e-out", False,
                           window_manager=None if native else "mutter")
-        session.desktop = RemoteDesktop(self.display, self.remote)
+        session.desktop = RemoteDesktop(self.display, self.remote, x_window=not native)
         session.screen_readable = False
         # What the bare-server scenarios centre on; they run only where the
         # primary monitor is at the left.
@@ -105,9 +127,8 @@ class Context:
 
     @staticmethod
     def _shown(session, start):
-        """An X window the compositor has mapped may not be on the screen
-        yet, and a click there meets nothing; it is once the compositor has
-        given it the focus."""
+        """Keys reach an X window once the compositor has given it the
+        focus, which comes after it has mapped it."""
         def shown_start(*args, **kwargs):
             survey = start(*args, **kwargs)
             xid = session.desktop.window_of(survey.process.pid)
