@@ -216,10 +216,10 @@ def run_inside(args):
                                         compositor_log=Path(args.out, f"{args.compositor}.log"))
     try:
         for name in names:
-            # Input injected into a compositor on a busy machine is now and
-            # then lost (a click through Xwayland, a pointer sweep): a failed
-            # scenario gets one more try in a fresh start, and both must fail
-            # for it to count. Every retry is told.
+            # On a busy machine the sweep for the native window now and then
+            # finds it in the wrong place: a failed scenario gets one more
+            # try in a fresh start, and both must fail for it to count.
+            # Every retry is told.
             for attempt in (1, 2):
                 started = time.monotonic()
                 with open(wayland_scenarios.PROGRESS, "a") as progress:
