@@ -614,6 +614,18 @@ describe('a browser or host where the survey cannot start', () => {
     });
   }
 
+  // Neither feature: the program as JavaScript needs neither.
+  test('a browser with neither WebAssembly nor DecompressionStream: the survey as JavaScript, and no notice', async () => {
+    const visit = await newPage();
+    await visit.page.addInitScript('delete window.WebAssembly; delete window.DecompressionStream;');
+    await open(visit.page, `${server.origin}/`);
+    assert.deepEqual(await seen(visit.page), { notice: null, window: true });
+    assertQuestionAtDesk(await layout(visit.page));
+    const fetched = visit.requests.map((url) => new URL(url).pathname).filter((path) => /^\/survey[-.]\w+\.(js|wasm)$/.test(path));
+    assert.deepEqual(fetched, ['/survey-nowasm.js']);
+    await visit.context.close();
+  });
+
   test('a browser with all it needs: no notice, and the window', async () => {
     const visit = await newPage();
     await open(visit.page, `${server.origin}/`);
