@@ -15,11 +15,6 @@ namespace gui {
 
 class TApplication final : public FormOwner {
  public:
-  TApplication() = default;
-  TApplication(const TApplication&) = delete;
-  TApplication& operator=(const TApplication&) = delete;
-  TApplication(TApplication&&) = delete;
-  TApplication& operator=(TApplication&&) = delete;
   ~TApplication() override;
 
   // Brings up the platform through the back end main hands in. Once the

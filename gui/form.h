@@ -12,19 +12,15 @@
 #include "gui/control.h"
 #include "gui/form_class.h"
 #include "gui/layout/pointer.h"
+#include "gui/non_copyable.h"
 
 namespace gui {
 
 class TForm;
 
 // Whoever owns a form hears from it when it closes.
-class FormOwner {
+class FormOwner : private NonCopyable {
  public:
-  FormOwner() = default;
-  FormOwner(const FormOwner&) = delete;
-  FormOwner& operator=(const FormOwner&) = delete;
-  FormOwner(FormOwner&&) = delete;
-  FormOwner& operator=(FormOwner&&) = delete;
   virtual ~FormOwner() = default;
 
   virtual void FormClosed(TForm& form) = 0;

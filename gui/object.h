@@ -5,17 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "gui/non_copyable.h"
+
 namespace gui {
 
 class TForm;
 
-class TObject {
+class TObject : private NonCopyable {
  public:
-  TObject() = default;
-  TObject(const TObject&) = delete;
-  TObject& operator=(const TObject&) = delete;
-  TObject(TObject&&) = delete;
-  TObject& operator=(TObject&&) = delete;
   virtual ~TObject() = default;
 
   [[nodiscard]] virtual std::string_view ClassName() const = 0;

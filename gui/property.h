@@ -4,20 +4,17 @@
 
 #include <utility>
 
+#include "gui/non_copyable.h"
+
 namespace gui {
 
 template <class T, class Owner>
-class Property {
+class Property : private NonCopyable {
  public:
   using Notify = void (Owner::*)();
 
   Property(Owner& owner, Notify changed, T initial = T{})
       : owner_(&owner), changed_(changed), value_(std::move(initial)) {}
-  Property(const Property&) = delete;
-  Property& operator=(const Property&) = delete;
-  Property(Property&&) = delete;
-  Property& operator=(Property&&) = delete;
-  ~Property() = default;
 
   // Every assignment notifies, equal value or not; the owner skips the
   // native call when nothing changed (under Wine every move is a round

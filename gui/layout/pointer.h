@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/backend.h"
+#include "gui/non_copyable.h"
 
 namespace gui {
 
@@ -56,13 +57,9 @@ class PointerPolicy {
 
   // Holds back the arrivals that moves cause while an event is being
   // handled: a handler runs to its end before the next one starts.
-  class Hold {
+  class Hold : private NonCopyable {
    public:
     explicit Hold(PointerPolicy& policy) : policy_(policy) { ++policy_.depth_; }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-    Hold(Hold&&) = delete;
-    Hold& operator=(Hold&&) = delete;
     ~Hold() {
       if (--policy_.depth_ == 0 && policy_.dirty_) {
         policy_.Settle();

@@ -7,16 +7,13 @@
 
 #include "gui/backend.h"
 #include "gui/backends/gtk3/gtk3_pointer.h"
+#include "gui/non_copyable.h"
 
 namespace gui::gtk3 {
 
-class Gtk3Control final : public ControlDriver {
+class Gtk3Control final : public ControlDriver, private NonCopyable {
  public:
   Gtk3Control(const ControlSpec& params, ControlSink& sink, GtkWidget* canvas, Gtk3Pointer& pointer);
-  Gtk3Control(const Gtk3Control&) = delete;
-  Gtk3Control& operator=(const Gtk3Control&) = delete;
-  Gtk3Control(Gtk3Control&&) = delete;
-  Gtk3Control& operator=(Gtk3Control&&) = delete;
   ~Gtk3Control() override;
 
   void SetBounds(const Bounds& bounds) override;

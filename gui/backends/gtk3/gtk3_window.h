@@ -9,16 +9,13 @@
 
 #include "gui/backend.h"
 #include "gui/backends/gtk3/gtk3_pointer.h"
+#include "gui/non_copyable.h"
 
 namespace gui::gtk3 {
 
-class Gtk3Window final : public WindowDriver {
+class Gtk3Window final : public WindowDriver, private NonCopyable {
  public:
   Gtk3Window(const WindowSpec& params, WindowSink& sink);
-  Gtk3Window(const Gtk3Window&) = delete;
-  Gtk3Window& operator=(const Gtk3Window&) = delete;
-  Gtk3Window(Gtk3Window&&) = delete;
-  Gtk3Window& operator=(Gtk3Window&&) = delete;
   ~Gtk3Window() override;
 
   std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;

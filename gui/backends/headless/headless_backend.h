@@ -16,6 +16,7 @@
 #include "gui/backend.h"
 #include "gui/backends/headless/headless_control.h"
 #include "gui/backends/headless/headless_window.h"
+#include "gui/non_copyable.h"
 #include "gui/resource.h"
 
 namespace gui::headless {
@@ -30,13 +31,9 @@ struct ViewChange {
   friend bool operator==(const ViewChange&, const ViewChange&) = default;
 };
 
-class HeadlessBackend final : public EmbeddedResourcesBackend {
+class HeadlessBackend final : public EmbeddedResourcesBackend, private NonCopyable {
  public:
   HeadlessBackend();
-  HeadlessBackend(const HeadlessBackend&) = delete;
-  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
-  HeadlessBackend(HeadlessBackend&&) = delete;
-  HeadlessBackend& operator=(HeadlessBackend&&) = delete;
   ~HeadlessBackend() override;
 
   void Initialize() override;

@@ -7,18 +7,15 @@
 #include <string_view>
 
 #include "gui/backend.h"
+#include "gui/non_copyable.h"
 
 namespace gui::headless {
 
 class HeadlessWindow;
 
-class HeadlessControl final : public ControlDriver {
+class HeadlessControl final : public ControlDriver, private NonCopyable {
  public:
   HeadlessControl(HeadlessWindow& window, ControlSpec params, ControlSink& sink);
-  HeadlessControl(const HeadlessControl&) = delete;
-  HeadlessControl& operator=(const HeadlessControl&) = delete;
-  HeadlessControl(HeadlessControl&&) = delete;
-  HeadlessControl& operator=(HeadlessControl&&) = delete;
   ~HeadlessControl() override;
 
   void SetBounds(const Bounds& bounds) override;

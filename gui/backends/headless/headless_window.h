@@ -10,18 +10,15 @@
 
 #include "gui/backend.h"
 #include "gui/backends/headless/headless_control.h"
+#include "gui/non_copyable.h"
 
 namespace gui::headless {
 
 class HeadlessBackend;
 
-class HeadlessWindow final : public WindowDriver {
+class HeadlessWindow final : public WindowDriver, private NonCopyable {
  public:
   HeadlessWindow(HeadlessBackend& backend, const WindowSpec& params, WindowSink& sink);
-  HeadlessWindow(const HeadlessWindow&) = delete;
-  HeadlessWindow& operator=(const HeadlessWindow&) = delete;
-  HeadlessWindow(HeadlessWindow&&) = delete;
-  HeadlessWindow& operator=(HeadlessWindow&&) = delete;
   ~HeadlessWindow() override;
 
   std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;

@@ -4,16 +4,12 @@
 
 #include "gui/backend.h"
 #include "gui/backends/win32/win32_api.h"
+#include "gui/non_copyable.h"
 
 namespace gui::win32 {
 
-class Win32Backend final : public Backend {
+class Win32Backend final : public Backend, private NonCopyable {
  public:
-  Win32Backend() = default;
-  Win32Backend(const Win32Backend&) = delete;
-  Win32Backend& operator=(const Win32Backend&) = delete;
-  Win32Backend(Win32Backend&&) = delete;
-  Win32Backend& operator=(Win32Backend&&) = delete;
   ~Win32Backend() override;
 
   void Initialize() override;

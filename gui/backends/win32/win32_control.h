@@ -7,19 +7,16 @@
 #include "gui/backends/win32/win32_api.h"
 #include "gui/backends/win32/win32_font.h"
 #include "gui/backends/win32/win32_pointer.h"
+#include "gui/non_copyable.h"
 
 namespace gui::win32 {
 
-class Win32Control final : public ControlDriver {
+class Win32Control final : public ControlDriver, private NonCopyable {
  public:
   // Creates the child window; the window that owns it places it in the
   // stacking order.
   Win32Control(HWND parent, const ControlSpec& params, ControlSink& sink, FontCache& fonts,
                Win32Pointer& pointer);
-  Win32Control(const Win32Control&) = delete;
-  Win32Control& operator=(const Win32Control&) = delete;
-  Win32Control(Win32Control&&) = delete;
-  Win32Control& operator=(Win32Control&&) = delete;
   ~Win32Control() override;
 
   void SetBounds(const Bounds& bounds) override;

@@ -12,17 +12,14 @@
 #include "gui/backends/win32/win32_control.h"
 #include "gui/backends/win32/win32_font.h"
 #include "gui/backends/win32/win32_pointer.h"
+#include "gui/non_copyable.h"
 
 namespace gui::win32 {
 
-class Win32Window final : public WindowDriver {
+class Win32Window final : public WindowDriver, private NonCopyable {
  public:
   // Throws gui::Error when the system refuses the window.
   Win32Window(ATOM window_class, const WindowSpec& params, WindowSink& sink);
-  Win32Window(const Win32Window&) = delete;
-  Win32Window& operator=(const Win32Window&) = delete;
-  Win32Window(Win32Window&&) = delete;
-  Win32Window& operator=(Win32Window&&) = delete;
   ~Win32Window() override;
 
   std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;
