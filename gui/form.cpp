@@ -35,15 +35,7 @@ std::vector<TControl*> TForm::TabOrderList() const {
       order.push_back(control.get());
     }
   }
-  // Insertion keeps ties in stored order; a window has few tab stops.
-  for (std::size_t i = 1; i < order.size(); ++i) {
-    TControl* control = order[i];
-    std::size_t j = i;
-    for (; j > 0 && order[j - 1]->TabOrder > control->TabOrder; --j) {
-      order[j] = order[j - 1];
-    }
-    order[j] = control;
-  }
+  SortByTabOrder(order, [](const TControl* control) { return control->TabOrder; });
   return order;
 }
 

@@ -1,12 +1,22 @@
 // Where Tab and Shift+Tab move the keyboard focus: along the window's tab
-// stops in tab order, wrapping round at either end. Controls on the parking
-// row stay in the chain.
+// stops in tab order, wrapping round at either end. A tab stop stays in the
+// chain wherever it lies, out of view too.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <ranges>
 
 namespace gui {
+
+// Puts a window's tab stops in the order Tab walks them: by the tab order
+// `tab_order` gives each, equal ones in the order they came in.
+template <std::ranges::random_access_range Stops, class TabOrder>
+void SortByTabOrder(Stops& stops, TabOrder tab_order) {
+  std::ranges::stable_sort(stops, std::ranges::less{}, tab_order);
+}
 
 // The index in a chain of `count` entries that Tab (or Shift+Tab, with
 // `backwards`) moves to from `current`; from no entry, Tab goes to the first
