@@ -143,31 +143,13 @@ LRESULT CALLBACK Win32Control::ButtonProc(HWND hwnd, UINT message, WPARAM wparam
 }
 
 LRESULT Win32Control::HandleButton(UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_MOUSEMOVE:
-      pointer_.Moved(hwnd_, lparam);
-      break;
-    case WM_MOUSELEAVE:
-      pointer_.Left();
-      break;
-    case WM_SETFOCUS:
-      sink_.NativeFocused();
-      break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      // A press the layer spends never reaches the button: no capture, no
-      // focus, no click.
-      if (!pointer_.Pressed(hwnd_, lparam, &sink_)) {
-        return 0;
-      }
-      break;
-    case WM_LBUTTONUP:
-      if (!pointer_.Released(hwnd_, lparam)) {
-        return 0;
-      }
-      break;
-    default:
-      break;
+  if (message == WM_SETFOCUS) {
+    sink_.NativeFocused();
+  }
+  // A press the layer spends never reaches the button: no capture, no
+  // focus, no click.
+  if (!pointer_.Dispatch(hwnd_, message, lparam, &sink_)) {
+    return 0;
   }
   return CallWindowProcW(original_proc_, hwnd_, message, wparam, lparam);
 }

@@ -76,4 +76,24 @@ bool Win32Pointer::Released(HWND receiver, LPARAM lparam) {
   return sink_.NativePointerUp(Report(receiver, lparam, true));
 }
 
+// The window's class takes no double clicks; a button's makes a quick
+// second press one, which is a press all the same.
+bool Win32Pointer::Dispatch(HWND receiver, UINT message, LPARAM lparam, const ControlSink* target) {
+  switch (message) {
+    case WM_MOUSEMOVE:
+      Moved(receiver, lparam);
+      return true;
+    case WM_MOUSELEAVE:
+      Left();
+      return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      return Pressed(receiver, lparam, target);
+    case WM_LBUTTONUP:
+      return Released(receiver, lparam);
+    default:
+      return true;
+  }
+}
+
 }  // namespace gui::win32

@@ -14,15 +14,17 @@ class Win32Pointer {
   // The window the pointer's places are reported in.
   void Attach(HWND window) { window_ = window; }
 
-  // A mouse message came to `receiver` (the window or one of its children)
-  // with its place in `lparam`.
-  void Moved(HWND receiver, LPARAM lparam);
-  void Left();
-  // Whether the system may go on with the press (or the release).
-  [[nodiscard]] bool Pressed(HWND receiver, LPARAM lparam, const ControlSink* target);
-  [[nodiscard]] bool Released(HWND receiver, LPARAM lparam);
+  // A message came to `receiver` (the window or one of its children);
+  // a mouse message is reported, with its place in `lparam`. `target` is
+  // the control a press goes to (null: the window itself). False when the
+  // system must drop the message: a press the layer spent, or its release.
+  [[nodiscard]] bool Dispatch(HWND receiver, UINT message, LPARAM lparam, const ControlSink* target);
 
  private:
+  void Moved(HWND receiver, LPARAM lparam);
+  void Left();
+  [[nodiscard]] bool Pressed(HWND receiver, LPARAM lparam, const ControlSink* target);
+  [[nodiscard]] bool Released(HWND receiver, LPARAM lparam);
   // The place of the message being handled in the window's client
   // coordinates: the screen point the system recorded for it, which stays
   // true when the receiver has moved since (its own coordinates in `lparam`

@@ -163,6 +163,8 @@ LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
 }
 
 LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  // A press on the window itself leads to nothing the system does.
+  static_cast<void>(pointer_.Dispatch(hwnd_, message, lparam, nullptr));
   switch (message) {
     case WM_COMMAND:
       if (lparam != 0) {
@@ -170,18 +172,6 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         Win32Control::OnCommand(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
         return 0;
       }
-      break;
-    case WM_MOUSEMOVE:
-      pointer_.Moved(hwnd_, lparam);
-      break;
-    case WM_MOUSELEAVE:
-      pointer_.Left();
-      break;
-    case WM_LBUTTONDOWN:
-      static_cast<void>(pointer_.Pressed(hwnd_, lparam, nullptr));
-      break;
-    case WM_LBUTTONUP:
-      static_cast<void>(pointer_.Released(hwnd_, lparam));
       break;
     case WM_CLOSE:
       // The layer decides; it hides the window and ends the loop.
