@@ -9,8 +9,8 @@
 //
 // Every size and position here is in the back end's pixels: the layer's own
 // ones times the window's scale (1 unless the text is scaled, see
-// TextScale). The window's size is its client area (426 x 191 for the survey
-// at scale 1), the same on every back end; a frame, where there is one, lies
+// TextScale). The window's size is its client area, the same on every back
+// end; a frame, where there is one, lies
 // outside it. A control's bounds, and every place a pointer is reported at,
 // are in the client coordinates of its window.
 //

@@ -29,7 +29,7 @@ struct FormClass {
   std::span<const HandlerInfo> handlers;
   std::span<const FieldInfo> fields;
   // The file its stored description is written in, which a message about
-  // the description names ("unit1.lfm:12:5: ..."); none: the resource.
+  // the description names ("main.lfm:12:5: ..."); none: the resource.
   std::string_view description_file = {};
 };
 
@@ -55,13 +55,13 @@ void AssignField(TForm& form, TComponent* component) {
 }
 }  // namespace detail
 
-// Handler<&TForm1::Button1Click>("Button1Click")
+// Handler<&TMainForm::OkButtonClick>("OkButtonClick")
 template <auto Method>
 constexpr HandlerInfo Handler(std::string_view name) {
   return {name, &detail::InvokeHandler<Method>};
 }
 
-// Field<&TForm1::Button1>("Button1")
+// Field<&TMainForm::OkButton>("OkButton")
 template <auto Member>
 constexpr FieldInfo Field(std::string_view name) {
   using Type = std::remove_pointer_t<typename detail::MemberOf<decltype(Member)>::Type>;

@@ -1,4 +1,4 @@
-// A value that tells its owner when it is assigned, so `Button2->Top = J`
+// A value that tells its owner when it is assigned, so `button->Top = y`
 // moves the native control at once while reading stays a plain value.
 #pragma once
 

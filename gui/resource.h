@@ -16,7 +16,7 @@ struct EmbeddedResource {
   std::string_view data;
 };
 
-// The table survey_embed_resources() compiles into the executable.
+// The table the build compiles into the executable (cmake/EmbedResources.cmake).
 [[nodiscard]] std::span<const EmbeddedResource> EmbeddedResources();
 
 // The entry of that name in a table, or nothing.

@@ -1,6 +1,6 @@
 // Whether a control lies in view, and which controls a back end keeps from
-// assistive technology while they do not: a label on the parking row must
-// not be read out before it comes into the window.
+// assistive technology while they do not: a label out of view must not be
+// read out before it comes into the window.
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,8 @@ namespace gui {
 namespace {
 
 // An enter handler that keeps moving its control under the pointer would
-// otherwise hold the thread for ever; an evasive one leaves in one round.
+// otherwise hold the thread for ever; one that moves it away leaves in one
+// round.
 constexpr int kMaxRounds = 1000;
 
 bool Holds(const Bounds& b, Point p) {

@@ -2,7 +2,8 @@
 // leaves the rest of the window alone, the whole window grows with the text
 // (size, every control's place and size, fonts of their own), as Windows
 // stretches a program that does not declare itself DPI-aware. The program
-// itself keeps working in its own pixels: 426 x 191, the jump range and all.
+// itself keeps working in its own pixels: its window's size, every place it
+// assigns and all.
 #pragma once
 
 #include <algorithm>

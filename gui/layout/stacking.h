@@ -1,7 +1,7 @@
 // Which control lies above which, for drawing and for the pointer alike:
 // buttons above labels, and within each kind the one created first on top.
-// The same order on every back end, so a test can aim at a part of No that
-// nothing covers.
+// The same order on every back end, so a test can aim at a part of a
+// button that nothing covers.
 #pragma once
 
 #include <cstdint>

@@ -20,7 +20,7 @@ namespace gui {
   return quoted;
 }
 
-// "integer -5", "string 'Да'", "'bsNon'".
+// "integer -5", "string 'Ок'", "'bsNon'".
 [[nodiscard]] inline std::string Found(ValueNode::Kind kind, std::int32_t integer, std::string_view text) {
   switch (kind) {
     case ValueNode::Kind::Integer:

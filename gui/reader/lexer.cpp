@@ -50,7 +50,7 @@ char Lexer::Peek(std::size_t ahead) const {
 }
 
 // The only place positions move. Columns count characters, not bytes: a
-// continuation byte adds nothing, so "Да" is two columns wide, as a person
+// continuation byte adds nothing, so "Ок" is two columns wide, as a person
 // counts it. Lines end at '\n'; the '\r' of a CRLF is the line's last column.
 void Lexer::Advance() {
   if (offset_ >= text_.size()) {

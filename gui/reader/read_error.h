@@ -16,7 +16,7 @@ struct ReadError {
   SourcePosition position;  // line 0: in no text (a packed description's)
   std::string message;
 
-  // "unit1.lfm:12:5: message", or "unit1.lfm: message" where no text is.
+  // "main.lfm:12:5: message", or "main.lfm: message" where no text is.
   [[nodiscard]] std::string Format(std::string_view source) const {
     if (position.line <= 0) {
       return std::string(source) + ": " + message;

@@ -25,7 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr wchar_t kWindowClass[] = L"SurveyForm";
+constexpr wchar_t kWindowClass[] = L"GuiForm";
 
 std::string Narrow(const std::wstring& wide) {
   std::string text;

@@ -36,7 +36,7 @@ namespace {
 
 // Stored sizes win over the theme's minimum sizes; scoped to our buttons so
 // dialogs keep the theme's look.
-constexpr const char* kStyleSheet = "button.survey-button { min-width: 0; min-height: 0; padding: 0 4px; }";
+constexpr const char* kStyleSheet = "button.gui-button { min-width: 0; min-height: 0; padding: 0 4px; }";
 
 // X11 first, also under Wayland's X server: only there may a window place
 // itself, which centring needs. "*" is GTK's own order after that.

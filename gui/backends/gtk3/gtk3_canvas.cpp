@@ -185,7 +185,7 @@ void ClassInit(gpointer klass, gpointer /*data*/) {
 
 GType CanvasType() {
   static const GType type =
-      g_type_register_static_simple(GTK_TYPE_CONTAINER, "SurveyCanvas", sizeof(CanvasClass), ClassInit,
+      g_type_register_static_simple(GTK_TYPE_CONTAINER, "GuiCanvas", sizeof(CanvasClass), ClassInit,
                                     sizeof(Canvas), InstanceInit, GTypeFlags{});
   return type;
 }

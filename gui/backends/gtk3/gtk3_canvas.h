@@ -1,7 +1,7 @@
 // The client area of a window: a container that puts each child at exactly
 // the rectangle it is given and asks for a size of its own, never for one
-// that would hold its children (a control parked far below must not make the
-// window taller, as it would with GtkFixed).
+// that would hold its children (a control far below the window must not make
+// it taller, as it would with GtkFixed).
 #pragma once
 
 #include <gtk/gtk.h>

@@ -20,7 +20,7 @@ bool Emulated(Event* event) {
 
 // The class the back end's style sheet uses to let the stored size win over
 // the theme's minimum sizes.
-constexpr const char* kButtonClass = "survey-button";
+constexpr const char* kButtonClass = "gui-button";
 
 GtkWidget* NewWidget(const ControlSpec& params) {
   switch (params.kind) {
@@ -134,7 +134,7 @@ gboolean Gtk3Control::OnLeave(GtkWidget* /*widget*/, GdkEventCrossing* event, Gt
 }
 
 // The layer says whether the press may reach the button; one it spends
-// (its button jumped away) is stopped here, before GTK presses the button.
+// (its button moved away) is stopped here, before GTK presses the button.
 gboolean Gtk3Control::OnPress(GtkWidget* /*widget*/, GdkEventButton* event, Gtk3Control* self) {
   if (Emulated(event)) {
     return FALSE;  // the touch itself has been reported

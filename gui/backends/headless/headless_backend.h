@@ -49,7 +49,7 @@ class HeadlessBackend final : public EmbeddedResourcesBackend, private NonCopyab
   [[nodiscard]] HeadlessWindow& Main() const;
   [[nodiscard]] HeadlessControl& Find(std::string_view name) const;
   // Calls the back end received, in order: "Initialize", "CreateWindow",
-  // "CreateControl Label1", "Show", "Run", "Quit", ...
+  // "CreateControl OkButton", "Show", "Run", "Quit", ...
   [[nodiscard]] const std::vector<std::string>& Calls() const { return calls_; }
   // Every SetBounds a control received, in order.
   [[nodiscard]] const std::vector<std::pair<std::string, Bounds>>& Moves() const { return moves_; }

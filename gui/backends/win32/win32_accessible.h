@@ -1,7 +1,7 @@
 // What a screen reader is given for a label: the system's own accessible
 // object for it, which also says it is off screen whenever it lies out of
-// view. The system would call a STATIC on the parking row visible and
-// focusable, at its place below the window.
+// view. The system would call a STATIC out of view visible and
+// focusable, at its place outside the window.
 #pragma once
 
 #include "gui/backends/win32/win32_api.h"

@@ -1,5 +1,5 @@
 // <windows.h> and the common controls, with the settings the build gives
-// (survey_windows_api), and with the macros that would rename our own
+// (gui_windows_api), and with the macros that would rename our own
 // CreateWindow and FindResource removed.
 #pragma once
 

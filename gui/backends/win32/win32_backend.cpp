@@ -15,7 +15,8 @@ namespace gui {
 std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<win32::Win32Backend>(); }
 
 // The C++ runtime's steady clock, in 1 ms steps: the system's tick count
-// moves in 10 to 16 ms steps, and a jump spins until the tick moves on.
+// moves in 10 to 16 ms steps, and a handler that waits for it spins until
+// the tick moves on.
 std::uint32_t PlatformTickCount() {
   const auto since = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
@@ -26,7 +27,7 @@ std::uint32_t PlatformTickCount() {
 namespace gui::win32 {
 
 namespace {
-constexpr wchar_t kClassName[] = L"SurveyForm";
+constexpr wchar_t kClassName[] = L"GuiForm";
 
 HICON LoadAppIcon(HINSTANCE instance, int size_metric) {
   const int size = GetSystemMetrics(size_metric);

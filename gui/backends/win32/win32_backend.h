@@ -21,7 +21,7 @@ class Win32Backend final : public Backend, private NonCopyable {
   [[nodiscard]] double TextScale() const override;
 
  private:
-  // Tab and Enter go to the survey window the message is meant for.
+  // Tab and Enter go to the window of ours the message is meant for.
   bool RouteKey(const MSG& message) const;
 
   HINSTANCE instance_ = nullptr;

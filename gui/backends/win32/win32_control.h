@@ -1,4 +1,4 @@
-// A native BUTTON or STATIC child of a survey window.
+// A native BUTTON or STATIC child of a top-level window.
 #pragma once
 
 #include <string>

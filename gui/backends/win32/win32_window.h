@@ -1,5 +1,4 @@
-// A top-level survey window: its native frame, children, Tab and close
-// request.
+// A top-level window: its native frame, children, Tab and close request.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // <windows.h> as the automation client uses it, with the settings the build
-// gives (survey_windows_api).
+// gives (gui_windows_api).
 #pragma once
 
 #include <windows.h>
