@@ -5,17 +5,17 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <functional>
+#include <iterator>
 #include <optional>
-#include <ranges>
 
 namespace gui {
 
 // Puts a window's tab stops in the order Tab walks them: by the tab order
 // `tab_order` gives each, equal ones in the order they came in.
-template <std::ranges::random_access_range Stops, class TabOrder>
+template <class Stops, class TabOrder>
 void SortByTabOrder(Stops& stops, TabOrder tab_order) {
-  std::ranges::stable_sort(stops, std::ranges::less{}, tab_order);
+  std::stable_sort(std::begin(stops), std::end(stops),
+                   [&](const auto& a, const auto& b) { return tab_order(a) < tab_order(b); });
 }
 
 // The index in a chain of `count` entries that Tab (or Shift+Tab, with
