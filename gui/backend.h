@@ -3,20 +3,50 @@
 // The layer makes every decision: where the window goes, how controls stack,
 // where Tab moves the focus, how large a text is drawn to fit its box. A back
 // end only carries them out with native primitives and reports what the user
-// and the system do through the sinks. No platform header may appear here;
-// each back end lives in gui/backends/<name>/ and is handed to the
-// application by main.
+// and the system do through the sinks, which the layer implements. No
+// platform header may appear here; each back end lives in
+// gui/backends/<name>/ and is handed to the application by main.
+//
+// Each virtual of a driver says whether a back end must implement it
+// ("Required") or may leave it to the body given here ("Optional").
 //
 // Every size and position here is in the back end's pixels: the layer's own
 // ones times the window's scale (1 unless the text is scaled, see
 // TextScale). The window's size is its client area, the same on every back
-// end; a frame, where there is one, lies
-// outside it. A control's bounds, and every place a pointer is reported at,
-// are in the client coordinates of its window.
+// end; a frame, where there is one, lies outside it. A control's bounds, and
+// every place a pointer is reported at, are in the client coordinates of its
+// window.
 //
 // The pointer is reported as facts only (where it moved, that it left, where
 // a button went down and up); which control it is on, when that control is
 // entered, and whether a press may go on are the layer's decisions.
+//
+// Words the comments use:
+//   fact         what the user or the system did, as the toolkit saw it,
+//                with no decision of the back end's in it.
+//   place        a point in a window's client coordinates.
+//   arrival      the layer's finding that a pointer has come onto a
+//                control it was not on; the control is entered.
+//   settle       to look for arrivals again until every pointer rests (an
+//                enter handler may move its control under another pointer).
+//   hold         while a handler runs, the arrivals its moves cause wait
+//                until it has returned.
+//   spent        a press the layer would not let go on (its control moved
+//                away, or the toolkit gave it to another): the back end
+//                drops it, and its release with it.
+//   in view      any part of a control inside the client area. Out of view
+//                a control still exists, keeps its place and stays in the
+//                tab chain.
+//   kept         kept from assistive technology: not shown to screen
+//                readers, yet not hidden from the window. On the page,
+//                facts are also kept, in order, until its program takes
+//                them.
+//   drawn ahead  a window written as markup before the program runs (the
+//                page's); the program's back end takes it over by name.
+//   the gap      on the page, the time from its first byte until its
+//                program is live.
+//   zoom         a window drawn smaller as a whole to fit the room it is
+//                shown in; the layer's pixels stay as they are.
 #pragma once
 
 #include <cstdint>
@@ -162,19 +192,23 @@ class WindowSink {
 class ControlDriver {
  public:
   virtual ~ControlDriver() = default;
-  // Takes effect at once, even while the event loop is blocked in a handler
-  // (it shows on the next repaint). The layer never repeats a place.
+  // Required. Takes effect at once, even while the event loop is blocked
+  // in a handler (it shows on the next repaint). The layer never repeats a
+  // place.
   virtual void SetBounds(const Bounds& bounds) = 0;
+  // Required.
   virtual void SetText(std::string_view utf8) = 0;
+  // Required.
   virtual void SetFont(const FontSpec& font) = 0;
+  // Required.
   virtual void SetFocus() = 0;
-  // Whether the control lies in view, any part of it inside the window's
-  // client area. Every control is created in view; this is said only of
-  // controls that take no focus (labels), and only when it changes: before
-  // the control moves out of view, after it has moved into view. Out of
-  // view, the back end keeps the control from assistive technology as far
-  // as the toolkit allows without hiding it; coming into view, the control
-  // is shown to them anew, so that a screen reader reads it once.
+  // Required. Whether the control lies in view, any part of it inside the
+  // window's client area. Every control is created in view; this is said
+  // only of controls that take no focus (labels), and only when it changes:
+  // before the control moves out of view, after it has moved into view.
+  // Out of view, the back end keeps the control from assistive technology
+  // as far as the toolkit allows without hiding it; coming into view, the
+  // control is shown to them anew, so that a screen reader reads it once.
   virtual void SetInView(bool in_view) = 0;
 };
 
@@ -220,44 +254,56 @@ class WindowDriver {
  public:
   virtual ~WindowDriver() = default;
 
+  // Required.
   virtual std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) = 0;
-  // The extent of one line of text in the font, as the control would draw
-  // it; {0, 0} where the back end cannot measure.
-  [[nodiscard]] virtual Extent MeasureText(std::string_view utf8, const FontSpec& font) = 0;
-  // The screen the window is about to be shown on.
+  // Optional. The extent of one line of text in the font, as the control
+  // would draw it; {0, 0} where the back end cannot measure, and the stored
+  // sizes stand.
+  [[nodiscard]] virtual Extent MeasureText(std::string_view /*utf8*/, const FontSpec& /*font*/) { return {}; }
+  // Required. The screen the window is about to be shown on.
   [[nodiscard]] virtual ScreenGeometry Screen() = 0;
+  // Required.
   virtual void SetBounds(const Bounds& bounds) = 0;
-  // Draws the window, its size as SetBounds gave it, that much smaller from
-  // its top-left (1: as it is). Asked only where the screen can_zoom; the
-  // pointer is still reported in the unzoomed client coordinates.
-  virtual void SetZoom(double zoom) = 0;
+  // Optional (asked only where the screen can_zoom). Draws the window, its
+  // size as SetBounds gave it, that much smaller from its top-left (1: as
+  // it is); the pointer is still reported in the unzoomed client
+  // coordinates.
+  virtual void SetZoom(double /*zoom*/) {}
+  // Required.
   virtual void SetCaption(std::string_view utf8) = 0;
-  // Makes the window visible where SetBounds last put it and lets it take
-  // the keyboard; the layer focuses a control right after.
+  // Required. Makes the window visible where SetBounds last put it and lets
+  // it take the keyboard; the layer focuses a control right after.
   virtual void Show() = 0;
+  // Required.
   virtual void Hide() = 0;
 };
 
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Connects to the display. Throws gui::Error with a clear message when it
-  // cannot (no display, say).
-  virtual void Initialize() = 0;
+  // Optional (by default there is nothing to connect to). Connects to the
+  // display; throws gui::Error with a clear message when it cannot (no
+  // display, say).
+  virtual void Initialize() {}
+  // Required.
   virtual std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) = 0;
-  // Runs the event loop until Quit is called (from a handler or a sink).
+  // Required. Runs the event loop until Quit is called (from a handler or a
+  // sink).
   virtual void Run() = 0;
+  // Required.
   virtual void Quit() = 0;
-  // Tells the user about a fatal error in a message dialog, where a display
-  // exists. The layer has already written it to standard error.
-  virtual void ShowError(std::string_view title, std::string_view message) = 0;
-  // A named resource the program carries (a stored window description, the
-  // icon), or nothing.
+  // Optional (by default the message stays on standard error, where the
+  // layer has already written it). Tells the user about a fatal error in a
+  // message dialog, where a display exists.
+  virtual void ShowError(std::string_view /*title*/, std::string_view /*message*/) {}
+  // Required (EmbeddedResourcesBackend, gui/resource.h, serves the table
+  // the build compiles in). A named resource the program carries (a stored
+  // window description, the icon), or nothing.
   [[nodiscard]] virtual std::optional<std::string_view> FindResource(std::string_view name) const = 0;
-  // How much larger than at 96 dpi the system draws text in its own font,
-  // where it does not scale the whole window itself; the layer then scales
-  // the window to match.
-  [[nodiscard]] virtual double TextScale() const = 0;
+  // Optional (1 by default). How much larger than at 96 dpi the system draws
+  // text in its own font, where it does not scale the whole window itself;
+  // the layer then scales the window to match.
+  [[nodiscard]] virtual double TextScale() const { return 1.0; }
 };
 
 }  // namespace gui

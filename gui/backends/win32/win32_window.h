@@ -25,8 +25,6 @@ class Win32Window final : public WindowDriver, private NonCopyable {
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override;
-  // A desktop window keeps its size: the screen never can_zoom.
-  void SetZoom(double /*zoom*/) override {}
   void SetCaption(std::string_view utf8) override;
   void Show() override;
   void Hide() override;
