@@ -2,6 +2,14 @@
 // texts, fonts, focus and stacking as it was given them, and runs what a test
 // posts as its event loop. Acting as the user is the test's own business: it
 // reports through the sinks, as a toolkit would.
+//
+// Implements: windows and controls that keep what they are given (places,
+// texts, fonts, ranks, the zoom asked, in view or not); the focus; which
+// button a point would hit; the screen and text scale a test sets; an event
+// loop of posted actions; errors kept for the test; resources from the
+// table compiled in.
+// Lacks: drawing; input of its own (a test reports the facts); text
+// measures, unless a test gives them.
 #pragma once
 
 #include <cstdint>
