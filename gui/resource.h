@@ -16,7 +16,8 @@ struct EmbeddedResource {
   std::string_view data;
 };
 
-// The table the build compiles into the executable (cmake/EmbedResources.cmake).
+// The table the build compiles into the executable
+// (cmake/EmbedResources.cmake).
 [[nodiscard]] std::span<const EmbeddedResource> EmbeddedResources();
 
 // The entry of that name in a table, or nothing.

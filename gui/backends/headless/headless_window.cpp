@@ -35,7 +35,8 @@ void HeadlessWindow::Show() {
 }
 
 HeadlessControl* HeadlessWindow::ButtonAt(std::int32_t x, std::int32_t y) const {
-  // Children are clipped to the client area: a button out of view cannot be hit.
+  // Children are clipped to the client area: a button out of view cannot be
+  // hit.
   if (x < 0 || y < 0 || x >= bounds_.width || y >= bounds_.height) {
     return nullptr;
   }
