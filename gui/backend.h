@@ -25,6 +25,10 @@
 //   fact         what the user or the system did, as the toolkit saw it,
 //                with no decision of the back end's in it.
 //   place        a point in a window's client coordinates.
+//   stale        said of a fact the system queued before a control moved;
+//                the layer judges it against the controls as they are now.
+//   rank         a control's place in the stacking order, higher above
+//                lower, for drawing and for the pointer alike.
 //   arrival      the layer's finding that a pointer has come onto a
 //                control it was not on; the control is entered.
 //   settle       to look for arrivals again until every pointer rests (an
@@ -43,6 +47,8 @@
 //                them.
 //   drawn ahead  a window written as markup before the program runs (the
 //                page's); the program's back end takes it over by name.
+//   live         said of the page's program once it has taken over the
+//                window drawn ahead and handles what the visitor does.
 //   the gap      on the page, the time from its first byte until its
 //                program is live.
 //   zoom         a window drawn smaller as a whole to fit the room it is
