@@ -11,11 +11,17 @@
 namespace gui {
 
 // Puts a window's tab stops in the order Tab walks them: by the tab order
-// `tab_order` gives each, equal ones in the order they came in.
+// `tab_order` gives each, equal ones in the order they came in. A stable
+// insertion, not std::stable_sort: a window has a handful of stops, and the
+// library's merge sort costs the page 1.6 KB of gzipped WebAssembly.
 template <class Stops, class TabOrder>
 void SortByTabOrder(Stops& stops, TabOrder tab_order) {
-  std::stable_sort(std::begin(stops), std::end(stops),
-                   [&](const auto& a, const auto& b) { return tab_order(a) < tab_order(b); });
+  const auto first = std::begin(stops);
+  for (auto it = first; it != std::end(stops); ++it) {
+    for (auto at = it; at != first && tab_order(*std::prev(at)) > tab_order(*at); --at) {
+      std::iter_swap(at, std::prev(at));
+    }
+  }
 }
 
 // The index in a chain of `count` entries that Tab (or Shift+Tab, with

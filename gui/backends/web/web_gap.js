@@ -150,9 +150,6 @@ window.surveyGap = (function() {
   // compiled away from the main thread (compiled as it is unpacked, it
   // would be read on the main thread).
   function unpack(block) {
-    if (!block) {
-      throw new Error('no #survey-wasm');
-    }
     var packed = bytesOf(block);
     // Written and read straight, the stream unpacks in microtasks: the
     // compiler has it all before the next task.
@@ -194,9 +191,6 @@ window.surveyGap = (function() {
   // body, it would stand after a WebAssembly block the parser is still
   // filling, which would then look read to its end.
   function run(block) {
-    if (!block) {
-      throw new Error('no #survey-program');
-    }
     var script = document.createElement('script');
     script.textContent = block.textContent;
     block.replaceWith(script);
@@ -327,14 +321,10 @@ window.surveyGap = (function() {
     on('touchstart', function(event) {
       event.preventDefault();
     });
+    // A key's default prevented as it goes down is no click of a button as
+    // it comes up either, in any engine.
     on('keydown', function(event) {
       if (keep(event)) {
-        event.preventDefault();
-      }
-    });
-    // A button pressed with Space is activated as the key comes up.
-    on('keyup', function(event) {
-      if (event.key === ' ' || event.key === 'Enter') {
         event.preventDefault();
       }
     });

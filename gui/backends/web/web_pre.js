@@ -22,13 +22,13 @@ if (surveyModule) {
       try {
         instance = new WebAssembly.Instance(module, imports);
       } catch (error) {
-        abort('the program\'s WebAssembly cannot be run: ' + error);
+        abort('WebAssembly.Instance: ' + error);
         return;
       }
       receive(instance);
     }, function(error) {
       // The page has said why already.
-      abort('the program\'s WebAssembly is not there: ' + (error && error.message || error));
+      abort(error);
     });
     return {};
   };
