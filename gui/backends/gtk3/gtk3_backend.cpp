@@ -114,6 +114,11 @@ bool& LostWaylandDisplay() {
   return wayland;
 }
 
+bool& XServer() {
+  static bool x_server = false;
+  return x_server;
+}
+
 // The display went away: nothing of the window is left to close, so the
 // program says why it ends and ends with a failure.
 [[noreturn]] void LostDisplay() {
@@ -155,6 +160,8 @@ GLogWriterOutput WriteLog(GLogLevelFlags level, const GLogField* fields, gsize c
 
 }  // namespace
 
+bool OnXServer() { return XServer(); }
+
 void Gtk3Backend::Initialize() {
   if (initialized_) {
     return;
@@ -174,7 +181,8 @@ void Gtk3Backend::Initialize() {
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(css);
   GdkDisplay* display = gdk_display_get_default();
-  if (GDK_IS_X11_DISPLAY(display)) {
+  XServer() = GDK_IS_X11_DISPLAY(display);
+  if (XServer()) {
     LostDisplayName() = "X display \"" + std::string(gdk_display_get_name(display)) + "\"";
     XSetIOErrorHandler(&LostXDisplay);
   } else if (GDK_IS_WAYLAND_DISPLAY(display)) {

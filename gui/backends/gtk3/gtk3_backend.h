@@ -18,6 +18,11 @@
 
 namespace gui::gtk3 {
 
+// Whether the display is an X server's (Xwayland's too), as found once when
+// the back end came up: only there may a window place itself, and is it
+// presented at a time.
+[[nodiscard]] bool OnXServer();
+
 class Gtk3Backend final : public EmbeddedResourcesBackend {
  public:
   void Initialize() override;

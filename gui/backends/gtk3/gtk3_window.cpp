@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "gui/backends/gtk3/gtk3_backend.h"
 #include "gui/backends/gtk3/gtk3_canvas.h"
 #include "gui/backends/gtk3/gtk3_control.h"
 #include "gui/backends/gtk3/gtk3_font.h"
@@ -28,7 +29,7 @@ Bounds FromRectangle(const GdkRectangle& r) { return {r.x, r.y, r.width, r.heigh
 // the X server's clock says now. Wayland takes no time.
 guint32 PresentTime(GtkWidget* window) {
   GdkWindow* native = gtk_widget_get_window(window);
-  if (native == nullptr || !GDK_IS_X11_WINDOW(native)) {
+  if (native == nullptr || !OnXServer()) {
     return GDK_CURRENT_TIME;
   }
   const guint32 last_input = gdk_x11_display_get_user_time(gdk_window_get_display(native));
@@ -99,8 +100,7 @@ ScreenGeometry Gtk3Window::Screen() {
     gdk_rectangle_union(i == 0 ? &area : &all, &area, &all);
   }
   screen.desktop = FromRectangle(all);
-  // Only an X server lets a client place its own window.
-  screen.can_place = std::string(G_OBJECT_TYPE_NAME(display)) != "GdkWaylandDisplay";
+  screen.can_place = OnXServer();
   return screen;
 }
 
