@@ -1,6 +1,15 @@
 // The web page's back end at build time: nothing is drawn and nothing
 // runs; each window the layer shows is kept as the page's markup will hold
 // it, to be written into the page (see html_window.h).
+//
+// Implements: the window's and each control's markup as web_shape.h shapes
+// them, with the rules that place, stack and draw them as the layer laid
+// them out; the focus and what is in view as the program starts with them.
+// Lacks: measuring text (no browser draws it at build time, so stored sizes
+// stand); input and a loop (nothing runs); placing the window: the viewport
+// is not known when the page is written, so it says it cannot place, and
+// its rules centre the window in the viewport and draw it smaller where the
+// viewport is too small, until the program places it again once it runs.
 #pragma once
 
 #include <map>

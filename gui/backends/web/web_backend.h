@@ -1,6 +1,17 @@
 // The web page as a platform: windows are elements of the document, the
 // browser's event loop is the program's, and the end of the program shows
 // on the document (see web_dom.js).
+//
+// Implements: windows and controls as the page's elements, made or taken
+// over from the page's first frame as web_shape.h shapes them, stacked by
+// rank; text measured by the page itself; the viewport as the screen, and
+// zoom, so a window larger than the viewport is drawn smaller; pointer, pen
+// and touch facts (web_gap.js: fact), kept ones too; Tab; what is in view
+// kept from screen readers (aria-hidden) and announced; the error dialog;
+// resources compiled in.
+// Lacks: the text scale (the browser zooms the whole page instead); a frame
+// and a close request (the page is no window of its own); placing the
+// window anywhere but in the viewport.
 #pragma once
 
 #include <memory>
