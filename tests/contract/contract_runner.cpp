@@ -277,15 +277,19 @@ void ContractRun::TapWhileJumpsComeBack() {
   view_.Settle();
   form->DodgeOnEnter("ButtonC", {kUnderWaitingPointer, {home.left, home.top}, kOtherC});
   form->ClearEvents();
-  if (!view_.Tap(Native(FreePointOf("ButtonC")))) {
-    report_.Check(true, "tap while jumps come back: no touch on this platform");
+  // A pen that hovers onto ButtonC before it comes down makes the same
+  // chain where there is no finger.
+  const Point on_c = Native(FreePointOf("ButtonC"));
+  if (!view_.Tap(on_c) && !view_.PenTap(on_c)) {
+    report_.Check(true, "tap while jumps come back: neither touch nor a pen on this platform");
     return;
   }
   view_.Settle();
   const std::string events = Join(form->Events());
-  report_.Check(events == "[enter ButtonC, enter ButtonC, enter ButtonC]",
-                "a tap on ButtonC sent under the still mouse and back: reports " + events +
-                    ", expected three enters (finger, mouse, finger again) and no click");
+  report_.Check(
+      events == "[enter ButtonC, enter ButtonC, enter ButtonC]",
+      "a tap on ButtonC sent under the still mouse and back: reports " + events +
+          ", expected three enters (the finger or pen, the mouse, the finger or pen again) and no click");
   CheckRect("ButtonC", {kOtherC.x, kOtherC.y, home.width, home.height},
             "sent on by the finger's new arrival");
 }

@@ -71,6 +71,10 @@ class NativeView {
   // A finger's tap at a client point the pointer never moved to; false
   // where the platform has no touch to make one with.
   [[nodiscard]] virtual bool Tap(Point client) = 0;
+  // A pen of its own that comes to a client point hovering, and is put down
+  // and lifted there, the mouse left where it is; false where the platform
+  // has no pen to make one with.
+  [[nodiscard]] virtual bool PenTap(Point /*client*/) { return false; }
   virtual void Tab(bool backwards) = 0;
   // Runs `show`, which puts up a message and returns once a person has
   // dismissed it; reads the message where it is shown and dismisses it as a

@@ -44,6 +44,10 @@ async function perform(page, asked) {
       // the pointer never was.
       if (page.tapKind !== 'touch') return false;
       return page.tap(asked.x, asked.y);
+    case 'pen-tap':
+      // An engine whose taps are a pen's hovers it there first.
+      if (page.tapKind !== 'pen') return false;
+      return page.tap(asked.x, asked.y);
     default:
       throw new Error(`the probe asked for "${asked.kind}", which no driver does`);
   }

@@ -48,7 +48,7 @@ constexpr auto kAppear = std::chrono::seconds(5);
 constexpr auto kAction = std::chrono::seconds(30);
 constexpr unsigned kPollMs = 2;
 
-enum class Ask : std::uint8_t { Move, Press, Tab, ShiftTab, Tap };
+enum class Ask : std::uint8_t { Move, Press, Tab, ShiftTab, Tap, PenTap };
 
 template <class Fill>
 std::string Text(Fill fill) {
@@ -83,6 +83,10 @@ class WebView final : public NativeView {
   std::optional<ShownMessage> ReadMessage(const std::function<void()>& show) override;
   [[nodiscard]] bool Tap(Point client) override {
     Perform(Ask::Tap, client);
+    return survey_probe_carried() != 0;
+  }
+  [[nodiscard]] bool PenTap(Point client) override {
+    Perform(Ask::PenTap, client);
     return survey_probe_carried() != 0;
   }
 

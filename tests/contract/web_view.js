@@ -7,8 +7,8 @@
 //   window.surveyProbe.poll() -> {lines, asked: {id, kind, x, y} | null}
 //   window.surveyProbe.done(id)
 // kind is 'move' (x, y in CSS pixels of the viewport), 'press' (a button
-// down and up where the pointer is), 'tab', 'shift-tab' or 'tap' (a finger,
-// or a pen where the engine has no touch, at x, y). The probe's
+// down and up where the pointer is), 'tab', 'shift-tab', 'tap' (a finger at
+// x, y) or 'pen-tap' (a pen hovering to x, y and put down there). The probe's
 // standard output comes along in lines.
 mergeInto(LibraryManager.library, {
   $SurveyProbe__postset: 'SurveyProbe.start();',
@@ -45,7 +45,7 @@ mergeInto(LibraryManager.library, {
           return {lines: lines, asked: SurveyProbe.asked};
         },
         // carried: false where the driver could not do what was asked (a
-        // tap in an engine with no touch).
+        // tap in an engine with no touch, a pen where it has none).
         done: function(id, carried) {
           if (SurveyProbe.asked && SurveyProbe.asked.id === id) {
             SurveyProbe.asked = null;
@@ -319,11 +319,12 @@ mergeInto(LibraryManager.library, {
     return SurveyProbe.answer(focused ? focused.textContent : '', buffer, size);
   },
 
-  // 0 move, 1 press, 2 Tab, 3 Shift+Tab; x, y in client pixels.
+  // 0 move, 1 press, 2 Tab, 3 Shift+Tab, 4 tap, 5 pen tap; x, y in client
+  // pixels.
   survey_probe_ask__deps: ['$SurveyProbe'],
   survey_probe_ask: function(kind, x, y) {
-    var asked = {id: SurveyProbe.next++, kind: ['move', 'press', 'tab', 'shift-tab', 'tap'][kind]};
-    if (kind === 0 || kind === 4) {
+    var asked = {id: SurveyProbe.next++, kind: ['move', 'press', 'tab', 'shift-tab', 'tap', 'pen-tap'][kind]};
+    if (kind === 0 || kind >= 4) {
       var at = SurveyProbe.at(x, y);
       asked.x = at.x;
       asked.y = at.y;
