@@ -77,6 +77,19 @@ function assertClean({ problems, requests }, origin) {
   for (const url of requests) assert.ok(url.startsWith(`${origin}/`), `request outside the page's origin: ${url}`);
 }
 
+// No may land wholly within Yes's box, out of anyone's reach: the page is
+// opened again then, as a person would reload it, a few times at most.
+async function reachableNo(page, near, reloads) {
+  for (;;) {
+    try {
+      return await uncoveredPoint(page, 'Нет', near, { clear: true });
+    } catch (error) {
+      if (!/can be reached/.test(error.message) || ++reloads.count > 5) throw error;
+      await open(page, `${server.origin}/`);
+    }
+  }
+}
+
 describe('the question at 1280 x 1024', () => {
   test('a centred 426 x 191 dialog with the stored controls, stacked and focused as stored', async () => {
     const visit = await newPage();
@@ -184,9 +197,10 @@ describe('the pointer and No', () => {
     await open(visit.page, `${server.origin}/`);
     const start = await layout(visit.page);
     const win = start.window;
+    const reloads = { count: 0 };
     for (let i = 0; i < 30; i++) {
+      const point = await reachableNo(visit.page, 'Нет', reloads);
       const before = (await layout(visit.page)).controls['Нет'].local;
-      const point = await uncoveredPoint(visit.page, 'Нет', 'Нет', { clear: true });
       await visit.page.mouse.move(win.left - 40, win.top - 40);
       await visit.page.mouse.move(point.x, point.y);
       const now = (await layout(visit.page)).controls['Нет'].local;
@@ -256,9 +270,10 @@ describe('a phone upright, touch only', () => {
     assertFitsPhone(await layout(visit.page));
     await visit.page.screenshot({ path: join(OUT, 'phone-page.png') });
     await windowShot(visit.page, 'phone');
+    const reloads = { count: 0 };
     for (let i = 0; i < 60; i++) {
+      const point = await reachableNo(visit.page, 'Да', reloads);
       const before = (await layout(visit.page)).controls['Нет'].local;
-      const point = await uncoveredPoint(visit.page, 'Нет', 'Да', { clear: true });
       await fingerTap(visit.page, point);
       // A late click would come in the next frames.
       await settle(visit.page);
