@@ -445,6 +445,26 @@ describe('before the program is live, on a phone\'s processor and network', () =
     });
   }
 
+  // A page held back before the program is live, the focus on Yes, the
+  // keys pressed; then `afterwards` with it, and the page closed.
+  async function keysWhileBusy(keys, afterwards) {
+    const held = await serveHeld();
+    const visit = await newPage();
+    try {
+      await openBusy(visit.page, held.origin);
+      await visit.page.waitForFunction(() => document.activeElement?.textContent === 'Да', null, { timeout: 10000 });
+      for (const key of keys) await visit.page.keyboard.press(key);
+      await afterwards(visit, held);
+      assertClean(visit, held.origin);
+    } catch (error) {
+      error.message = `${keys.join(', ')}: ${error.message}`;
+      throw error;
+    } finally {
+      await visit.context.close();
+      await held.close();
+    }
+  }
+
   // Each key comes to the program in order, Shift with it.
   const KEYS = [
     { keys: ['Tab'], focused: 'Нет' },
@@ -453,41 +473,27 @@ describe('before the program is live, on a phone\'s processor and network', () =
   ];
   test('Tab and Shift+Tab pressed while the window is busy move nothing then, and the focus once the program is live', async () => {
     for (const { keys, focused } of KEYS) {
-      const held = await serveHeld();
-      const visit = await newPage();
-      try {
-        await openBusy(visit.page, held.origin);
-        await visit.page.waitForFunction(() => document.activeElement?.textContent === 'Да', null, { timeout: 10000 });
-        for (const key of keys) await visit.page.keyboard.press(key);
-        assert.equal((await layout(visit.page)).focused, 'Да', `${keys.join(', ')} moved the focus while busy`);
+      await keysWhileBusy(keys, async (visit, held) => {
+        assert.equal((await layout(visit.page)).focused, 'Да', 'the focus moved while busy');
         await goLive(visit.page, held);
-        assert.equal((await layout(visit.page)).focused, focused, keys.join(', '));
-        assertClean(visit, held.origin);
-      } finally {
-        await visit.context.close();
-        await held.close();
-      }
+        assert.equal((await layout(visit.page)).focused, focused);
+      });
     }
   });
 
   // Keys as keys, in order: Space and Enter activate, once the program is
   // live, the button the kept Tabs have focused by then, as on the live page.
   const ANSWERS = [
-    { keys: ['Tab', 'Space'], exitCode: '0', what: 'No by the keyboard ends the program' },
-    { keys: ['Space'], verdict: true, what: 'Yes answers' },
-    { keys: ['Tab', 'Shift+Tab', 'Enter'], verdict: true, what: 'Yes answers' },
+    { keys: ['Tab', 'Space'], exitCode: '0' },
+    { keys: ['Space'], verdict: true },
+    { keys: ['Tab', 'Shift+Tab', 'Enter'], verdict: true },
   ];
   test('Space and Enter pressed while the window is busy answer nothing then, and as on the live page once live', async () => {
-    for (const { keys, exitCode, verdict, what } of ANSWERS) {
-      const held = await serveHeld();
-      const visit = await newPage();
-      try {
-        await openBusy(visit.page, held.origin);
-        await visit.page.waitForFunction(() => document.activeElement?.textContent === 'Да', null, { timeout: 10000 });
-        for (const key of keys) await visit.page.keyboard.press(key);
+    for (const { keys, exitCode, verdict } of ANSWERS) {
+      await keysWhileBusy(keys, async (visit, held) => {
         const busy = await layout(visit.page);
-        assert.equal(busy.exitCode, null, `${keys.join(', ')} ended the program while busy`);
-        assert.equal(busy.controls[VERDICT].local.top, 1000, `${keys.join(', ')} answered while busy`);
+        assert.equal(busy.exitCode, null, 'the program ended while busy');
+        assert.equal(busy.controls[VERDICT].local.top, 1000, 'answered while busy');
         assert.ok(await isBusy(visit.page), 'the program was live before the rest of the page came');
         held.release();
         await visit.page.waitForFunction((live) => document.documentElement.hasAttribute('data-exit-code')
@@ -499,14 +505,7 @@ describe('before the program is live, on a phone\'s processor and network', () =
           assert.equal(verdict, true);
           assertVerdict(await layout(visit.page));
         }
-        assertClean(visit, held.origin);
-      } catch (error) {
-        error.message = `${keys.join(', ')} (${what}): ${error.message}`;
-        throw error;
-      } finally {
-        await visit.context.close();
-        await held.close();
-      }
+      });
     }
   });
 
