@@ -256,13 +256,27 @@ def answer_time(session, survey):
     return slowest
 
 
-def _sweep(session, survey, monitors, answer):
+class Patience:
+    """How long each probe waits for No to jump before taking it that it
+    stays. A jump that comes after its wait is read as the next probe's,
+    and sends the search astray, so each attempt waits twice as long as
+    the one before: on two busy cores an answer now and then takes ten
+    times its usual time."""
+
+    def __init__(self, answer, attempt):
+        scale = 2 ** attempt
+        # Long enough for the program to have moved No and told so.
+        self.sweep = max(0.2, 3 * answer) * scale
+        self.probe = max(0.4, 3 * answer) * scale
+        self.aside = max(1.0, 5 * answer) * scale
+
+
+def _sweep(session, survey, monitors, patience):
     """Sweeps the pointer over every place No can have while the window is
     wholly on one of the monitors, in steps smaller than No, and returns
     the point that made it jump."""
     no = survey.rect("Button2")
-    # Long enough for the program to have moved No and told so.
-    pause = max(0.1, 3 * answer)
+    pause = patience.sweep
     for monitor in monitors:
         progress(f"sweeping the monitor {monitor}")
         for y in range(monitor.top + no.top, monitor.bottom - WINDOW_HEIGHT + no.bottom,
@@ -291,7 +305,7 @@ def _sure_point(ranges, no, yes):
     return None
 
 
-def _bisect(session, survey, ranges, axis, probe, answer):
+def _bisect(session, survey, ranges, axis, probe, patience):
     """Narrows ranges[axis] (where the window's corner may lie) to one
     value: probe(offset, no) is a point inside No exactly when the corner
     lies within one No below offset. Where Yes covers part of No a probe
@@ -308,17 +322,17 @@ def _bisect(session, survey, ranges, axis, probe, answer):
             # Away first: a pointer already there makes no motion.
             session.desktop.move(0, 0)
             session.desktop.move(*point)
-            _jump(survey, no, max(1.0, 5 * answer))
+            _jump(survey, no, patience.aside)
             continue
         low, high = ranges[axis]
         middle = (low + high) // 2
         session.desktop.move(*probe(middle, no))
-        inside = _jump(survey, no, max(0.3, 3 * answer))
+        inside = _jump(survey, no, patience.probe)
         ranges[axis] = (low, middle) if inside else (middle + 1, high)
     return ranges
 
 
-def _corner_hits(session, survey, origin, answer):
+def _corner_hits(session, survey, origin, patience):
     """Whether the pointer just inside No's top-left corner, and then just
     inside its bottom-right one, makes it jump: only when origin is right
     to a pixel or two do both."""
@@ -335,54 +349,65 @@ def _corner_hits(session, survey, origin, answer):
             if point is None:
                 return False
             session.desktop.move(origin[0] + point[0], origin[1] + point[1])
-            _jump(survey, no, max(1.0, 5 * answer))
+            _jump(survey, no, patience.aside)
         session.desktop.move(origin[0] + x, origin[1] + y)
-        if not _jump(survey, no, max(1.0, 5 * answer)):
+        if not _jump(survey, no, patience.aside):
             return False
     return True
 
 
-def locate_native_window(session, survey, monitors, attempts=3):
-    """Where the compositor put the window, in screen coordinates. The
-    compositor may still move a new window once it knows its size, and a
-    probe the program saw late leads astray, so the place found is tried
-    on No's corners, and sought again if they miss."""
+def locate_native_window(start, session, monitors, attempts=3):
+    """The program as start() starts it, and where the compositor put its
+    window, in screen coordinates. A probe the program saw late leads
+    astray, so the place found is tried on No's corners; if they miss, the
+    program starts afresh, with No in its first place, and the search
+    waits longer."""
     missed = []
-    for _ in range(attempts):
+    survey = start()
+    for attempt in range(attempts):
+        if attempt:
+            # Ended, its output kept with the scenario's; the pointer, left
+            # where the window will be again, would move No before the sweep.
+            end_process(survey.process)
+            scenarios.park_pointer(session)
+            survey = start()
         # The sweep puts the pointer on one place of No for each place the
         # window may have, and Yes takes the pointer where it lies over it.
         yes, no = survey.rect("Button1"), survey.rect("Button2")
         if no.overlaps(Rect(yes.left - 4, yes.top - 4, yes.width + 8, yes.height + 8)):
             missed.append(f"No at {no} lies against Yes, where a sweep may miss it")
-            break
+            continue
         answer = answer_time(session, survey)
-        progress(f"seeking the window; the program answers within {answer:.2f} s")
+        patience = Patience(answer, attempt)
+        progress(f"seeking the window; the program answers within {answer:.2f} s, "
+                 f"a probe waits {patience.probe:.2f} s")
         try:
-            origin = _locate(session, survey, monitors, answer)
+            origin = _locate(session, survey, monitors, patience)
         except AssertionError as error:  # a sweep the program saw too late
             missed.append(str(error))
             progress(missed[-1])
             continue
-        if _corner_hits(session, survey, origin, answer):
-            return origin
+        if _corner_hits(session, survey, origin, patience):
+            progress(f"found the window at {origin}")
+            return survey, origin
         missed.append(f"the corners of No missed with the window at {origin}")
         progress(missed[-1])
     raise AssertionError(f"the pointer could not find the window in {attempts} attempts: "
                          + "; ".join(missed))
 
 
-def _locate(session, survey, monitors, answer):
+def _locate(session, survey, monitors, patience):
     first = survey.rect("Button2")
-    x, y = _sweep(session, survey, monitors, answer)
+    x, y = _sweep(session, survey, monitors, patience)
     # The pointer was inside No: the window's corner lies one No around.
     ranges = [(x - first.right + 1, x - first.left), (y - first.bottom + 1, y - first.top)]
     # Along one axis the other axis' point is inside No for every offset
     # still possible: its largest one, plus No's place.
     ranges = _bisect(session, survey, ranges, 0,
-                     lambda offset, no: (offset + no.left, ranges[1][1] + no.top), answer)
+                     lambda offset, no: (offset + no.left, ranges[1][1] + no.top), patience)
     ranges = _bisect(session, survey, ranges, 1,
                      lambda offset, no: (ranges[0][0] + no.left + no.width // 2, offset + no.top),
-                     answer)
+                     patience)
     return ranges[0][0], ranges[1][0]
 
 
@@ -445,14 +470,17 @@ def native(context):
     complains on standard error."""
     session = context.session(native=True)
     scenarios.park_pointer(session)
-    survey = _start_native(session, context)
-    window = survey.window()
-    # A frame drawn by the program itself would make the window larger and
-    # move everything in it down and right.
-    check_equal((window.width, window.height), (WINDOW_WIDTH, WINDOW_HEIGHT), "window size")
-    for name, rect in QUESTION_VIEW.items():
-        check_equal(survey.rect(name), rect, name)
-    origin = locate_native_window(session, survey, context.monitors)
+
+    def start():
+        survey = _start_native(session, context)
+        window = survey.window()
+        # A frame drawn by the program itself would make the window larger
+        # and move everything in it down and right.
+        check_equal((window.width, window.height), (WINDOW_WIDTH, WINDOW_HEIGHT), "window size")
+        for name, rect in QUESTION_VIEW.items():
+            check_equal(survey.rect(name), rect, name)
+        return survey
+    survey, origin = locate_native_window(start, session, context.monitors)
 
     def to_screen(x, y):
         return origin[0] + x, origin[1] + y
