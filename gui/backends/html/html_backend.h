@@ -36,17 +36,11 @@ class HtmlBackend final : public Backend {
   HtmlBackend& operator=(HtmlBackend&&) = delete;
   ~HtmlBackend() override;
 
-  void Initialize() override {}
   std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) override;
   // Nothing runs at build time: the page is written from what was shown.
   void Run() override {}
   void Quit() override {}
-  // The layer has written the message to standard error, where the build
-  // shows it.
-  void ShowError(std::string_view /*title*/, std::string_view /*message*/) override {}
   [[nodiscard]] std::optional<std::string_view> FindResource(std::string_view name) const override;
-  // The page's own text size is the program's.
-  [[nodiscard]] double TextScale() const override { return 1.0; }
 
   // The markup of every window shown, in the order they were made, and the
   // style rules that place them and their controls.

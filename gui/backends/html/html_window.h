@@ -29,15 +29,9 @@ class HtmlWindow final : public WindowDriver {
   ~HtmlWindow() override;
 
   std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;
-  // Nothing can be measured before a browser draws the text: stored sizes
-  // stand.
-  [[nodiscard]] Extent MeasureText(std::string_view /*utf8*/, const FontSpec& /*font*/) override {
-    return {};
-  }
   // A viewport of unknown size, where the page places the window itself.
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override { bounds_ = bounds; }
-  void SetZoom(double /*zoom*/) override {}
   void SetCaption(std::string_view utf8) override { caption_ = utf8; }
   void Show() override { shown_ = true; }
   void Hide() override { shown_ = false; }

@@ -24,7 +24,6 @@ namespace gui::web {
 
 class WebBackend final : public EmbeddedResourcesBackend {
  public:
-  void Initialize() override {}
   std::unique_ptr<WindowDriver> CreateWindow(const WindowSpec& params, WindowSink& sink) override;
   // Returns, leaving the program alive for the page's events once main has
   // returned.
@@ -33,8 +32,6 @@ class WebBackend final : public EmbeddedResourcesBackend {
   void Quit() override;
   // Puts the message in the page, where it stays after the program ended.
   void ShowError(std::string_view title, std::string_view message) override;
-  // The browser scales the whole page itself.
-  [[nodiscard]] double TextScale() const override { return 1.0; }
 };
 
 }  // namespace gui::web
