@@ -174,6 +174,12 @@ class WindowSink {
   virtual void NativeCloseRequest() = 0;
   // Tab (or Shift+Tab) was pressed in the window; the layer moves the focus.
   virtual void NativeTab(bool backwards) = 0;
+  // The window became the active one again. Reported where the toolkit does
+  // not give the focus back to the control that had it (Win32); GTK and the
+  // page do so themselves and need not. True when the layer focused a
+  // control; false before any had the focus, and the toolkit's own default
+  // stands.
+  [[nodiscard]] virtual bool NativeActivated() = 0;
   // The pointer is at a place, however it got there; the layer finds a
   // place outside the client area on nothing. Reported in the order the
   // system saw it; an old place is harmless.

@@ -118,6 +118,14 @@ void TForm::NativeTab(bool backwards) {
   }
 }
 
+bool TForm::NativeActivated() {
+  if (focused_ == nullptr) {
+    return false;
+  }
+  FocusControl(*focused_);
+  return true;
+}
+
 void TForm::NativeScreenChanged() {
   if (driver_ && shown_) {
     Place();

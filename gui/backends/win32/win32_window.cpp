@@ -178,13 +178,9 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       sink_.NativeCloseRequest();
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wparam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus != nullptr && GetParent(focus) == hwnd_) {
-          last_focus_ = focus;
-        }
-      } else if (last_focus_ != nullptr) {
-        ::SetFocus(last_focus_);
+      // The default gives the focus to the window itself, not to the
+      // control that had it.
+      if (LOWORD(wparam) != WA_INACTIVE && sink_.NativeActivated()) {
         return 0;
       }
       break;
