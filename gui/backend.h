@@ -174,6 +174,13 @@ class WindowSink {
   virtual void NativeCloseRequest() = 0;
   // Tab (or Shift+Tab) was pressed in the window; the layer moves the focus.
   virtual void NativeTab(bool backwards) = 0;
+  // Space and Enter activate a focused button. Where the toolkit's button
+  // takes both keys itself (GtkButton, the page's <button>), the back end
+  // reports its NativeClick. Where it takes only Space (Win32's BUTTON),
+  // Enter is reported here and the layer activates the focused control, if
+  // it is a button, as its NativeClick would. True when the key was used;
+  // otherwise it goes on to the toolkit.
+  [[nodiscard]] virtual bool NativeEnterKey() = 0;
   // The window became the active one again. Reported where the toolkit does
   // not give the focus back to the control that had it (Win32); GTK and the
   // page do so themselves and need not. True when the layer focused a

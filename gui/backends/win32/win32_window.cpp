@@ -135,15 +135,8 @@ bool Win32Window::HandleKey(const MSG& message) {
     sink_.NativeTab(GetKeyState(VK_SHIFT) < 0);
     return true;
   }
-  if (message.wParam == VK_RETURN) {
-    Win32Control* focused = Win32Control::FromHandle(GetFocus());
-    if (focused != nullptr && focused->Kind() == ControlKind::Button &&
-        GetParent(focused->Handle()) == hwnd_) {
-      focused->Activate();
-      return true;
-    }
-  }
-  return false;
+  // A BUTTON takes Space itself, not Enter.
+  return message.wParam == VK_RETURN && sink_.NativeEnterKey();
 }
 
 LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
