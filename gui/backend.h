@@ -174,8 +174,22 @@ class WindowSink {
   virtual void NativeCloseRequest() = 0;
   // Tab (or Shift+Tab) was pressed in the window; the layer moves the focus.
   virtual void NativeTab(bool backwards) = 0;
-  // The pointer is at a place in the client area, however it got there.
-  // Reported in the order the system saw it; an old place is harmless.
+  // Space and Enter activate a focused button. Where the toolkit's button
+  // takes both keys itself (GtkButton, the page's <button>), the back end
+  // reports its NativeClick. Where it takes only Space (Win32's BUTTON),
+  // Enter is reported here and the layer activates the focused control, if
+  // it is a button, as its NativeClick would. True when the key was used;
+  // otherwise it goes on to the toolkit.
+  [[nodiscard]] virtual bool NativeEnterKey() = 0;
+  // The window became the active one again. Reported where the toolkit does
+  // not give the focus back to the control that had it (Win32); GTK and the
+  // page do so themselves and need not. True when the layer focused a
+  // control; false before any had the focus, and the toolkit's own default
+  // stands.
+  [[nodiscard]] virtual bool NativeActivated() = 0;
+  // The pointer is at a place, however it got there; the layer finds a
+  // place outside the client area on nothing. Reported in the order the
+  // system saw it; an old place is harmless.
   virtual void NativePointerMove(const PointerReport& pointer) = 0;
   // The pointer left the client area (or is no longer known to be in it).
   virtual void NativePointerLeave(std::int32_t pointer_id) = 0;

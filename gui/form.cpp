@@ -118,6 +118,22 @@ void TForm::NativeTab(bool backwards) {
   }
 }
 
+bool TForm::NativeEnterKey() {
+  if (focused_ == nullptr || focused_->Kind() != ControlKind::Button) {
+    return false;
+  }
+  ControlActivated(*focused_);
+  return true;
+}
+
+bool TForm::NativeActivated() {
+  if (focused_ == nullptr) {
+    return false;
+  }
+  FocusControl(*focused_);
+  return true;
+}
+
 void TForm::NativeScreenChanged() {
   if (driver_ && shown_) {
     Place();

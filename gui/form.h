@@ -71,6 +71,8 @@ class TForm : public TComponent, public WindowSink, public ControlParent, privat
  private:
   void NativeCloseRequest() override { Close(); }
   void NativeTab(bool backwards) override;
+  [[nodiscard]] bool NativeEnterKey() override;
+  [[nodiscard]] bool NativeActivated() override;
   void NativePointerMove(const PointerReport& pointer) override { pointer_.Move(pointer); }
   void NativePointerLeave(std::int32_t pointer_id) override { pointer_.Leave(pointer_id); }
   [[nodiscard]] bool NativePointerDown(const PointerReport& pointer, const ControlSink* target) override;

@@ -26,16 +26,13 @@ class Win32Control final : public ControlDriver, private NonCopyable {
   void SetInView(bool in_view) override;
 
   [[nodiscard]] HWND Handle() const { return hwnd_; }
-  [[nodiscard]] ControlKind Kind() const { return kind_; }
-  // Keyboard activation (Space is the button's own, Enter comes from here).
-  void Activate() { sink_.NativeClick(); }
 
-  // The control behind a child window of ours, or null.
-  static Win32Control* FromHandle(HWND hwnd);
   // The parent's WM_COMMAND for a button click.
   static void OnCommand(HWND control, WORD code);
 
  private:
+  // The control behind a child window of ours, or null.
+  static Win32Control* FromHandle(HWND hwnd);
   static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleButton(UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

@@ -27,32 +27,25 @@ PointerReport Win32Pointer::Report(HWND receiver, LPARAM lparam, bool press) con
   const DWORD position = GetMessagePos();
   POINT at{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
   ScreenToClient(window_, &at);
-  if (press && !InClientArea({at.x, at.y})) {
+  // The system sends the cursor's presses only over the client area (or to
+  // the window that captured it, where the cursor is the same), so one
+  // recorded elsewhere was not the cursor's.
+  RECT client{};
+  if (press && (GetClientRect(window_, &client) == FALSE || PtInRect(&client, at) == FALSE)) {
     at = {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
     MapWindowPoints(receiver, window_, &at, 1);
   }
   return {kPointerId, KindOfMessage(), {at.x, at.y}};
 }
 
-bool Win32Pointer::InClientArea(Point at) const {
-  RECT client{};
-  GetClientRect(window_, &client);
-  return at.x >= client.left && at.y >= client.top && at.x < client.right && at.y < client.bottom;
-}
-
 void Win32Pointer::Moved(HWND receiver, LPARAM lparam) {
-  const PointerReport report = Report(receiver, lparam, false);
-  if (!InClientArea(report.at)) {
-    sink_.NativePointerLeave(report.id);
-    return;
-  }
   // The system tells of a leave only when asked, once per window.
   TRACKMOUSEEVENT track{};
   track.cbSize = sizeof(track);
   track.dwFlags = TME_LEAVE;
   track.hwndTrack = receiver;
   TrackMouseEvent(&track);
-  sink_.NativePointerMove(report);
+  sink_.NativePointerMove(Report(receiver, lparam, false));
 }
 
 // A leave from one of our windows onto another of them is a move within the

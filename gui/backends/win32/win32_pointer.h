@@ -1,5 +1,5 @@
 // The pointer facts of one window, as its mouse messages give them: where
-// the pointer is in the client area, when it has left, and its presses.
+// the pointer is, when the system says it has left, and its presses.
 #pragma once
 
 #include "gui/backend.h"
@@ -32,7 +32,6 @@ class Win32Pointer {
   // point lies off the window: a touch, another program) has nothing but
   // its own coordinates.
   [[nodiscard]] PointerReport Report(HWND receiver, LPARAM lparam, bool press) const;
-  [[nodiscard]] bool InClientArea(Point at) const;
 
   WindowSink& sink_;
   HWND window_ = nullptr;

@@ -135,15 +135,8 @@ bool Win32Window::HandleKey(const MSG& message) {
     sink_.NativeTab(GetKeyState(VK_SHIFT) < 0);
     return true;
   }
-  if (message.wParam == VK_RETURN) {
-    Win32Control* focused = Win32Control::FromHandle(GetFocus());
-    if (focused != nullptr && focused->Kind() == ControlKind::Button &&
-        GetParent(focused->Handle()) == hwnd_) {
-      focused->Activate();
-      return true;
-    }
-  }
-  return false;
+  // A BUTTON takes Space itself, not Enter.
+  return message.wParam == VK_RETURN && sink_.NativeEnterKey();
 }
 
 LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -178,13 +171,9 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       sink_.NativeCloseRequest();
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wparam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus != nullptr && GetParent(focus) == hwnd_) {
-          last_focus_ = focus;
-        }
-      } else if (last_focus_ != nullptr) {
-        ::SetFocus(last_focus_);
+      // The default gives the focus to the window itself, not to the
+      // control that had it.
+      if (LOWORD(wparam) != WA_INACTIVE && sink_.NativeActivated()) {
         return 0;
       }
       break;

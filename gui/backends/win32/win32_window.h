@@ -47,7 +47,6 @@ class Win32Window final : public WindowDriver, private NonCopyable {
   FontCache fonts_;
   Win32Pointer pointer_;
   std::vector<std::pair<std::int32_t, HWND>> stack_;  // top first
-  HWND last_focus_ = nullptr;
 };
 
 }  // namespace gui::win32
