@@ -174,7 +174,8 @@ class WindowSink {
   virtual void NativeCloseRequest() = 0;
   // Tab (or Shift+Tab) was pressed in the window; the layer moves the focus.
   virtual void NativeTab(bool backwards) = 0;
-  // The pointer is at a place in the client area, however it got there.
+  // The pointer is at a place, however it got there; one outside the
+  // client area is on nothing.
   // Reported in the order the system saw it; an old place is harmless.
   virtual void NativePointerMove(const PointerReport& pointer) = 0;
   // The pointer left the client area (or is no longer known to be in it).
