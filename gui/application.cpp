@@ -61,9 +61,12 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form, const FormClass& form_
           error->Format(form_class.description_file.empty() ? resource : form_class.description_file));
     }
   } else if (RequireDerivedFormResource) {
-    FailStartup("Form resource " + std::string(form_class.name) +
-                " not found. For resourceless forms CreateNew constructor must be used. See the "
-                "global variable RequireDerivedFormResource.");
+    // These words are the platform's own error, known as they are: the line
+    // holds them alone.
+    const std::string message = "Form resource " + std::string(form_class.name) +
+                                " not found. For resourceless forms CreateNew constructor must be used. "
+                                "See the global variable RequireDerivedFormResource.";
+    Stop(message, message);
   }
   TForm& created = *form;
   forms_.push_back(std::move(form));
@@ -95,8 +98,10 @@ void TApplication::FormClosed(TForm& form) {
   }
 }
 
-void TApplication::FailStartup(const std::string& message) {
-  PlatformWriteError(message);
+void TApplication::FailStartup(const std::string& message) { Stop(MessageLine(message), message); }
+
+void TApplication::Stop(const std::string& line, const std::string& message) {
+  PlatformWriteError(line);
   if (backend_ != nullptr) {
     backend_->ShowError("Error", message);
   }

@@ -38,11 +38,14 @@ class TApplication final : public FormOwner {
   [[nodiscard]] TForm* MainForm() const { return main_form_; }
   [[nodiscard]] bool Terminated() const { return terminated_; }
 
-  // Reports a start-up failure on standard error and, where a display
-  // exists, in a message dialog; then ends the process with exit code 1.
+  // Reports a start-up failure on standard error, as one of the program's
+  // messages, and, where a display exists, in a message dialog; then ends
+  // the process with exit code 1.
   [[noreturn]] void FailStartup(const std::string& message);
 
  private:
+  // FailStartup with the line standard error gets.
+  [[noreturn]] void Stop(const std::string& line, const std::string& message);
   void FormClosed(TForm& form) override;
   // Reads the class's description into the form; the form is dropped
   // whole, with nothing created natively, if that fails.

@@ -6,10 +6,10 @@
 
 namespace gui {
 
-// Nothing is left to do if standard error is gone.
+// Nothing is left to do if standard error is gone. The line and its end
+// go in one call, whole between the writes of anything else in the process.
 void PlatformWriteError(std::string_view line) {
-  static_cast<void>(std::fwrite(line.data(), 1, line.size(), stderr));
-  static_cast<void>(std::fputc('\n', stderr));
+  static_cast<void>(std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()));
   static_cast<void>(std::fflush(stderr));
   static_cast<void>(std::fflush(stdout));
 }

@@ -22,4 +22,9 @@ namespace gui {
 // the platform and its console is written directly.
 void PlatformWriteError(std::string_view line);
 
+// The name the program's messages begin with: its file's name, without the
+// folder and the extension; empty for a build tool, whose messages begin
+// with the file they are about.
+[[nodiscard]] std::string_view PlatformProgramName();
+
 }  // namespace gui

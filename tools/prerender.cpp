@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "gui/application.h"
 #include "gui/backends/html/html_backend.h"
@@ -21,6 +22,10 @@
 
 // Nothing runs a handler at build time, so the clock never has to move.
 std::uint32_t gui::PlatformTickCount() { return 0; }
+
+// A build step's messages begin with the file and line, as the other tools'
+// and the compiler's do.
+std::string_view gui::PlatformProgramName() { return {}; }
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -165,7 +165,7 @@ TEST_F(ApplicationDeathTest, MissingDescriptionStopsStartUp) {
 TEST_F(ApplicationDeathTest, MalformedDescriptionStopsStartUpWithItsPosition) {
   gui::Application->Initialize(gui::PlatformBackend());
   EXPECT_EXIT(gui::Application->CreateForm(BrokenForm), ::testing::ExitedWithCode(1),
-              "^broken_form\\.lfm:4:12: expected an integer for 'Left', found string 'ten'\n$");
+              "^survey: broken_form\\.lfm:4:12: expected an integer for 'Left', found string 'ten'\n$");
 }
 
 }  // namespace

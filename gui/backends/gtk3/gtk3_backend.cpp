@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -27,6 +26,8 @@ namespace gui {
 std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<gtk3::Gtk3Backend>(); }
 
 std::uint32_t PlatformTickCount() { return static_cast<std::uint32_t>(g_get_monotonic_time() / 1000); }
+
+std::string_view PlatformProgramName() { return program_invocation_short_name; }
 
 }  // namespace gui
 
@@ -103,10 +104,13 @@ std::string NoDisplayMessage() {
   return message + (asked.empty() ? "" : " (GDK_BACKEND is \"" + asked + "\")") + ".";
 }
 
-// Set once before a handler can run; read only by them: "X display \":5\"".
-std::string& LostDisplayName() {
-  static std::string name;
-  return name;
+// Set once before a handler can run; read only by them. Made whole
+// beforehand: the handlers run inside Xlib's and GLib's C code, where an
+// allocation that failed could only throw into it, and the program would
+// abort instead of ending with code 1.
+std::string& LostDisplayLine() {
+  static std::string line;
+  return line;
 }
 
 bool& LostWaylandDisplay() {
@@ -122,9 +126,7 @@ bool& XServer() {
 // The display went away: nothing of the window is left to close, so the
 // program says why it ends and ends with a failure.
 [[noreturn]] void LostDisplay() {
-  static_cast<void>(std::fprintf(stderr, "%s: lost the connection to the %s.\n",
-                                 program_invocation_short_name, LostDisplayName().c_str()));
-  static_cast<void>(std::fflush(stderr));
+  PlatformWriteError(LostDisplayLine());
   _exit(EXIT_FAILURE);
 }
 
@@ -167,7 +169,7 @@ void Gtk3Backend::Initialize() {
     return;
   }
   gdk_set_allowed_backends(kBackends);
-  g_set_prgname(program_invocation_short_name);
+  g_set_prgname(std::string(PlatformProgramName()).c_str());
   QuietSeatlessKeymap();
   // GLib takes a writer once per process; a back end may come up more than once.
   static const bool writer = (g_log_set_writer_func(&WriteLog, nullptr, nullptr), true);
@@ -182,11 +184,15 @@ void Gtk3Backend::Initialize() {
   g_object_unref(css);
   GdkDisplay* display = gdk_display_get_default();
   XServer() = GDK_IS_X11_DISPLAY(display);
+  const auto lost = [&](const char* kind) {
+    LostDisplayLine() = MessageLine("lost the connection to the " + std::string(kind) + " display \"" +
+                                    gdk_display_get_name(display) + "\".");
+  };
   if (XServer()) {
-    LostDisplayName() = "X display \"" + std::string(gdk_display_get_name(display)) + "\"";
+    lost("X");
     XSetIOErrorHandler(&LostXDisplay);
   } else if (GDK_IS_WAYLAND_DISPLAY(display)) {
-    LostDisplayName() = "Wayland display \"" + std::string(gdk_display_get_name(display)) + "\"";
+    lost("Wayland");
     LostWaylandDisplay() = true;
   }
   SetDefaultIcon(FindResource("MAINICON"));

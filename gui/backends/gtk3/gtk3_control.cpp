@@ -48,7 +48,6 @@ Gtk3Control::Gtk3Control(const ControlSpec& params, ControlSink& sink, GtkWidget
   if (kind_ == ControlKind::Button) {
     // Moves over the button reach the window, which reports them.
     gtk_widget_add_events(widget_, GDK_POINTER_MOTION_MASK);
-    g_signal_connect(widget_, "leave-notify-event", G_CALLBACK(OnLeave), this);
     g_signal_connect(widget_, "button-press-event", G_CALLBACK(OnPress), this);
     g_signal_connect(widget_, "button-release-event", G_CALLBACK(OnRelease), this);
     g_signal_connect(widget_, "touch-event", G_CALLBACK(OnTouch), this);
@@ -125,12 +124,6 @@ void Gtk3Control::ApplyFont() {
   if (attributes != nullptr) {
     pango_attr_list_unref(attributes);
   }
-}
-
-// The pointer may leave the window straight from a button.
-gboolean Gtk3Control::OnLeave(GtkWidget* /*widget*/, GdkEventCrossing* event, Gtk3Control* self) {
-  self->pointer_.Crossed(event);
-  return FALSE;
 }
 
 // The layer says whether the press may reach the button; one it spends

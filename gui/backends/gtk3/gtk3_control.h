@@ -23,7 +23,6 @@ class Gtk3Control final : public ControlDriver, private NonCopyable {
   void SetInView(bool in_view) override;
 
  private:
-  static gboolean OnLeave(GtkWidget* widget, GdkEventCrossing* event, Gtk3Control* self);
   static gboolean OnPress(GtkWidget* widget, GdkEventButton* event, Gtk3Control* self);
   static gboolean OnRelease(GtkWidget* widget, GdkEventButton* event, Gtk3Control* self);
   static gboolean OnTouch(GtkWidget* widget, GdkEventTouch* event, Gtk3Control* self);

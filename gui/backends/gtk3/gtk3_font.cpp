@@ -2,9 +2,9 @@
 // by fontconfig's substitute (Liberation Sans Narrow for Arial Narrow).
 #include "gui/backends/gtk3/gtk3_font.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <string>
+
+#include "gui/error.h"
 
 namespace gui::gtk3 {
 
@@ -80,11 +80,9 @@ void WarnIfUncovered(GtkLabel* label) {
   for (const char* p = text; *p != '\0'; p = g_utf8_next_char(p)) {
     cyrillic = cyrillic || g_unichar_get_script(g_utf8_get_char(p)) == G_UNICODE_SCRIPT_CYRILLIC;
   }
-  static_cast<void>(std::fprintf(stderr,
-                                 "%s: no installed font has the %s of \"%s\"; they show as boxes. "
-                                 "The package fonts-liberation (or fonts-dejavu-core) provides them.\n",
-                                 program_invocation_short_name, cyrillic ? "Cyrillic letters" : "letters",
-                                 text));
+  WriteMessage(std::string("no installed font has the ") + (cyrillic ? "Cyrillic letters" : "letters") +
+               " of \"" + text +
+               "\"; they show as boxes. The package fonts-liberation (or fonts-dejavu-core) provides them.");
 }
 
 Extent MeasureText(GtkWidget* widget, const char* utf8, const FontSpec& font) {

@@ -47,29 +47,24 @@ Point Gtk3Pointer::ClientPoint(double x_root, double y_root) const {
           static_cast<std::int32_t>(std::floor(y_root - origin_y - canvas.y))};
 }
 
-bool Gtk3Pointer::InClientArea(Point at) const {
-  GtkAllocation canvas{};
-  gtk_widget_get_allocation(canvas_, &canvas);
-  return at.x >= 0 && at.y >= 0 && at.x < canvas.width && at.y < canvas.height;
-}
-
 void Gtk3Pointer::Moved(GdkEvent* event) {
   double x = 0;
   double y = 0;
   if (gdk_event_get_root_coords(event, &x, &y) == FALSE) {
     return;
   }
-  const Point at = ClientPoint(x, y);
-  if (InClientArea(at)) {
-    sink_.NativePointerMove({kPointerId, KindOf(event), at});
-  } else {
-    sink_.NativePointerLeave(kPointerId);
-  }
+  sink_.NativePointerMove({kPointerId, KindOf(event), ClientPoint(x, y)});
 }
 
 void Gtk3Pointer::Crossed(GdkEventCrossing* event) {
   // A grab's crossing leaves the pointer where it is.
-  if (event->mode == GDK_CROSSING_NORMAL) {
+  if (event->mode != GDK_CROSSING_NORMAL) {
+    return;
+  }
+  // Into a button's own window the pointer is still in the window.
+  if (event->type == GDK_LEAVE_NOTIFY && event->detail != GDK_NOTIFY_INFERIOR) {
+    sink_.NativePointerLeave(kPointerId);
+  } else {
     Moved(reinterpret_cast<GdkEvent*>(event));  // every GdkEvent* struct starts with the union's header
   }
 }

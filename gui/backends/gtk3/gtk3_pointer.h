@@ -13,8 +13,9 @@ class Gtk3Pointer {
   Gtk3Pointer(WindowSink& sink, GtkWidget* canvas) : sink_(sink), canvas_(canvas) {}
 
   void Moved(GdkEvent* event);
-  // A crossing: a move where it ends inside the client area, a leave
-  // where it ends outside.
+  // A crossing of the window's own edge: a leave, but for one into a
+  // button's window, a move like an enter. The window hears of a leave
+  // straight from a button too.
   void Crossed(GdkEventCrossing* event);
   // Whether the toolkit may go on with the press (or the release).
   [[nodiscard]] bool Pressed(GdkEventButton* event, const ControlSink* target);
@@ -26,7 +27,6 @@ class Gtk3Pointer {
   // The event's place on the screen in the client area's coordinates, as it
   // is laid out now.
   [[nodiscard]] Point ClientPoint(double x_root, double y_root) const;
-  [[nodiscard]] bool InClientArea(Point at) const;
 
   WindowSink& sink_;
   GtkWidget* canvas_;

@@ -13,6 +13,10 @@ std::uint32_t PlatformTickCount() {
   const auto since = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
+
+// The program it stands in for, by its target's name, on every system the
+// tests run on.
+std::string_view PlatformProgramName() { return "survey"; }
 }  // namespace gui
 
 namespace gui::headless {

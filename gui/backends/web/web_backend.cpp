@@ -17,6 +17,9 @@ std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<web::WebBac
 // The console's error stream, as the page shows standard error.
 void PlatformWriteError(std::string_view line) { survey_dom_error(line.data(), line.size()); }
 
+// The page runs the program from files named after it (survey.wasm).
+std::string_view PlatformProgramName() { return "survey"; }
+
 // performance.now(): the page's own clock.
 std::uint32_t PlatformTickCount() {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));

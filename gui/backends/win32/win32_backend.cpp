@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "gui/backends/win32/win32_resource.h"
 #include "gui/backends/win32/win32_text.h"
@@ -20,6 +21,32 @@ std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<win32::Win3
 std::uint32_t PlatformTickCount() {
   const auto since = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+// The exe's file name, as UTF-8.
+std::string_view PlatformProgramName() {
+  static const std::string name = [] {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+      if (length < path.size()) {
+        path.resize(length);
+        break;
+      }
+      path.resize(path.size() * 2);
+    }
+    std::wstring_view file = path;
+    file = file.substr(file.find_last_of(L"\\/") + 1);
+    file = file.substr(0, file.rfind(L'.'));
+    const int wide = static_cast<int>(file.size());
+    std::string utf8(static_cast<std::size_t>(
+                         WideCharToMultiByte(CP_UTF8, 0, file.data(), wide, nullptr, 0, nullptr, nullptr)),
+                     '\0');
+    WideCharToMultiByte(CP_UTF8, 0, file.data(), wide, utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                        nullptr);
+    return utf8;
+  }();
+  return name;
 }
 
 }  // namespace gui

@@ -57,8 +57,9 @@ def _unused_display():
 
 def no_display(session):
     """No display that GDK can open: exit code 1 at once, and one line that
-    names what GDK was asked for: the backend GDK_BACKEND names, the Wayland
-    display when one was tried, the X display otherwise."""
+    names the program and what GDK was asked for: the backend GDK_BACKEND
+    names, the Wayland display when one was tried, the X display otherwise."""
+    name = Path(session.executable).name
     live = session.desktop.display
     dead = _unused_display()
     cases = [
@@ -86,8 +87,8 @@ def no_display(session):
         for what, env, message in cases:
             result = subprocess.run([session.executable], env={**base, **env}, capture_output=True,
                                     text=True, timeout=30, check=False)
-            check_equal((result.returncode, result.stderr.strip().splitlines()), (1, [message]),
-                        f"{what}: exit code and what the program said")
+            check_equal((result.returncode, result.stderr.strip().splitlines()),
+                        (1, [f"{name}: {message}"]), f"{what}: exit code and what the program said")
 
 
 def _latin_only_fonts(workdir):
