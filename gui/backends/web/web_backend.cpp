@@ -17,8 +17,9 @@ std::unique_ptr<Backend> PlatformBackend() { return std::make_unique<web::WebBac
 // The console's error stream, as the page shows standard error.
 void PlatformWriteError(std::string_view line) { survey_dom_error(line.data(), line.size()); }
 
-// The page runs the program from files named after it (survey.wasm).
-std::string_view PlatformProgramName() { return "survey"; }
+// The page's console already says whose line it is; the page's program
+// has no name of its own there.
+std::string_view PlatformProgramName() { return {}; }
 
 // performance.now(): the page's own clock.
 std::uint32_t PlatformTickCount() {

@@ -564,10 +564,9 @@ describe('a browser with no narrow face and no Cyrillic font', () => {
 });
 
 describe('a start-up failure', { skip: !FAULTY && 'SURVEY_FAULTY not set' }, () => {
-  // The console's line names the program, but for the platform's own words.
-  for (const [variant, expected, named] of [
-    ['malformed', /^unit1\.lfm:\d+:\d+: /, 'survey: '],
-    ['missing', /^Form resource TForm1 not found\./, ''],
+  for (const [variant, expected] of [
+    ['malformed', /^unit1\.lfm:\d+:\d+: /],
+    ['missing', /^Form resource TForm1 not found\./],
   ]) {
     test(`a ${variant} description: the message in the page, exit code 1, no window`, async () => {
       const visit = await newPage();
@@ -578,7 +577,7 @@ describe('a start-up failure', { skip: !FAULTY && 'SURVEY_FAULTY not set' }, () 
       const box = visit.page.getByRole('alertdialog');
       const message = await box.locator('p').textContent();
       assert.match(message, expected);
-      assert.deepEqual(stderr, [named + message]);
+      assert.deepEqual(stderr, [message]);
       assert.deepEqual(await ended(visit.page), { exitCode: '1', dialogs: 0 });
       await visit.context.close();
     });
