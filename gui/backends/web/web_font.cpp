@@ -6,10 +6,6 @@ namespace gui::web {
 
 namespace {
 
-// A cell height holds the face's ascent and descent, about 1.15 em for the
-// usual sans faces.
-constexpr std::int32_t kEmPerCellThousandths = 870;
-
 std::string Fallback(FontPitch pitch) { return pitch == FontPitch::Fixed ? "monospace" : "sans-serif"; }
 
 // A CSS string: the name quoted, with quotes and backslashes escaped.
@@ -30,13 +26,7 @@ std::string Quoted(const std::string& name) {
 CssFont ToCss(const FontSpec& font) {
   CssFont css;
   css.family = font.name ? Quoted(*font.name) + ", " + Fallback(font.pitch) : Fallback(font.pitch);
-  if (font.height < 0) {
-    css.size = -font.height;
-  } else if (font.height > 0) {
-    css.size = (font.height * kEmPerCellThousandths + 500) / 1000;
-  } else {
-    css.size = kDefaultFontSize;
-  }
+  css.size = font.height < 0 ? -font.height : kDefaultFontSize;
   return css;
 }
 

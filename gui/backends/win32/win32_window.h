@@ -23,6 +23,7 @@ class Win32Window final : public WindowDriver, private NonCopyable {
 
   std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
+  [[nodiscard]] CellPerEm FaceCellPerEm(const FontSpec& font) override { return win32::FaceCellPerEm(font); }
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override;
   void SetCaption(std::string_view utf8) override;
