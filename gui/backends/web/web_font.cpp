@@ -4,28 +4,21 @@
 
 namespace gui::web {
 
-namespace {
-
-std::string Fallback(FontPitch pitch) { return pitch == FontPitch::Fixed ? "monospace" : "sans-serif"; }
-
-// A CSS string: the name quoted, with quotes and backslashes escaped.
-std::string Quoted(const std::string& name) {
-  std::string out = "\"";
-  for (const char c : name) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-    }
-    out += c;
-  }
-  out += '"';
-  return out;
-}
-
-}  // namespace
-
+// The name quoted as a CSS string, with quotes and backslashes escaped, then
+// the generic family for the pitch.
 CssFont ToCss(const FontSpec& font) {
   CssFont css;
-  css.family = font.name ? Quoted(*font.name) + ", " + Fallback(font.pitch) : Fallback(font.pitch);
+  if (font.name) {
+    css.family += '"';
+    for (const char c : *font.name) {
+      if (c == '"' || c == '\\') {
+        css.family += '\\';
+      }
+      css.family += c;
+    }
+    css.family += "\", ";
+  }
+  css.family += font.pitch == FontPitch::Fixed ? "monospace" : "sans-serif";
   css.size = font.height < 0 ? -font.height : kDefaultFontSize;
   return css;
 }
