@@ -14,7 +14,8 @@ struct CssFont {
 };
 
 // The system default is the browser's own sans-serif at a size that fits
-// the stored boxes of buttons and small labels.
+// the stored boxes of buttons and small labels. The page's stylesheet
+// takes it from here (web/stylesheet.cmake).
 inline constexpr std::int32_t kDefaultFontSize = 13;
 
 // How tall a face's cell is per em on the page, for the page and its first
