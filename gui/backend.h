@@ -115,7 +115,8 @@ struct FontSpec {
   // Negative: character height in pixels without internal leading, the em
   // size. Positive: cell height in pixels (ascent plus descent). Zero: the
   // default size. A control's font reaches its back end with a cell height
-  // already made an em size (WindowDriver::FaceCellPerEm): never positive.
+  // already made an em size (WindowDriver::FaceCellPerEm), unless the back
+  // end maps cell heights itself.
   std::int32_t height = 0;
   std::int32_t charset = kDefaultCharset;
   FontPitch pitch = FontPitch::Default;
@@ -130,7 +131,8 @@ struct FontSpec {
 };
 
 // How tall a face's cell (ascent plus descent) is per em: `cell` over `em`,
-// both in any one unit.
+// both in any one unit. A cell of 0: the back end maps a cell height to an
+// em itself, as its system does.
 struct CellPerEm {
   std::int32_t cell = 1;
   std::int32_t em = 1;
@@ -277,7 +279,10 @@ class WindowDriver {
   [[nodiscard]] virtual Extent MeasureText(std::string_view /*utf8*/, const FontSpec& /*font*/) { return {}; }
   // Optional (by default a cell as tall as the em). How tall the cell of
   // the font's face is per em, as the back end draws it; asked of a font
-  // with a cell height, which the layer turns into an em size with it.
+  // with a cell height, which the layer turns into an em size with it in
+  // whole pixels, rounded half up. A system that maps a cell height to an
+  // em by its own scale, which no whole em gives back, answers a cell of 0
+  // and is given the cell height.
   [[nodiscard]] virtual CellPerEm FaceCellPerEm(const FontSpec& /*font*/) { return {}; }
   // Required. The screen the window is about to be shown on.
   [[nodiscard]] virtual ScreenGeometry Screen() = 0;

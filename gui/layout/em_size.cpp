@@ -5,7 +5,9 @@ namespace gui {
 
 void ToEmSize(FontSpec& font, WindowDriver& window) {
   if (font.height > 0) {
-    font.height = -EmSize(font.height, window.FaceCellPerEm(font));
+    if (const CellPerEm face = window.FaceCellPerEm(font); face.cell > 0) {
+      font.height = -EmSize(font.height, face);
+    }
   }
 }
 

@@ -1,7 +1,7 @@
 // A font's height as the em size it is drawn at. A stored cell height
 // (ascent plus descent) becomes one here, once for every back end, by how
 // tall the cell of the face is per em where it is drawn; back ends then
-// only draw em sizes.
+// draw em sizes, but for one whose system maps cell heights itself.
 #pragma once
 
 #include <cstdint>
@@ -11,20 +11,18 @@
 
 namespace gui {
 
-// The em size in pixels of a cell height in a face of `face`'s cell per em:
-// whole pixels, rounded half up as GDI maps cell heights, and at least one.
-// A face that gives no cell per em has the cell height taken as the em.
+// The em size in pixels of a cell height in a face of `face`'s cell per em
+// (a cell above 0): whole pixels, rounded half up as the page always drew
+// them, and at least one.
 [[nodiscard]] inline std::int32_t EmSize(std::int32_t cell_height, CellPerEm face) {
-  if (face.cell <= 0 || face.em <= 0) {
-    face = {};
-  }
   const std::int64_t em = (std::int64_t{cell_height} * face.em + face.cell / 2) / face.cell;
   constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(em < 1 ? 1 : em > kLargest ? kLargest : em);
 }
 
 // Makes a font's cell height its em size (a negative height) in its face as
-// `window` draws it; an em size or the default size stays as it is.
+// `window` draws it, unless the window maps cell heights itself; an em size
+// or the default size stays as it is.
 void ToEmSize(FontSpec& font, WindowDriver& window);
 
 }  // namespace gui

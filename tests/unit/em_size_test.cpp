@@ -32,7 +32,7 @@ TEST_F(AppTest, ACellHeightIsDrawnAndMeasuredAtItsEmSize) {
       {"half a pixel up", {1000, 870}, 50, -44},
       {"less than half down", {1000, 870}, 51, -44},
       {"never below a pixel", {3, 1}, 1, -1},
-      {"a face that gives none: the cell as the em", {0, 0}, 20, -20},
+      {"a back end that maps cell heights itself", {0, 0}, 20, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

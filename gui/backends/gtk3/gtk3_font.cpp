@@ -34,7 +34,8 @@ CellPerEm FaceCellPerEm(const FontSpec& font, GtkWidget* widget) {
   const int cell = pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
   pango_font_metrics_unref(metrics);
   pango_font_description_free(description);
-  return {cell, kProbe};
+  // A face without metrics: its cell height is taken as the em.
+  return cell > 0 ? CellPerEm{cell, kProbe} : CellPerEm{};
 }
 
 double EmPixels(const FontSpec& font) { return font.height < 0 ? -static_cast<double>(font.height) : 0; }

@@ -111,30 +111,6 @@ LOGFONTW ToLogFont(const FontSpec& params) {
   return font;
 }
 
-// Measured where GDI scales nothing, at the face's own em square: the cell
-// is then the face's winAscent plus winDescent over its unitsPerEm, which
-// GDI maps a cell height by, rounding as the layer does. (A face with a
-// VDMX table is mapped by that table instead; none the program draws has
-// one.) A bitmap face has no em square and is measured at the size asked.
-CellPerEm FaceCellPerEm(const FontSpec& font) {
-  LOGFONTW logical = ToLogFont(font);
-  HDC dc = MeasuringDC();
-  const UniqueFont asked(CreateFontIndirectW(&logical));
-  HGDIOBJ old = SelectObject(dc, asked.Get());
-  OUTLINETEXTMETRICW outline{};
-  outline.otmSize = sizeof(outline);
-  UniqueFont at_em;
-  if (GetOutlineTextMetricsW(dc, sizeof(outline), &outline) != 0 && outline.otmEMSquare > 0) {
-    logical.lfHeight = -static_cast<LONG>(outline.otmEMSquare);
-    at_em = UniqueFont(CreateFontIndirectW(&logical));
-    SelectObject(dc, at_em.Get());
-  }
-  TEXTMETRICW metric{};
-  GetTextMetricsW(dc, &metric);
-  SelectObject(dc, old);
-  return {metric.tmHeight, metric.tmHeight - metric.tmInternalLeading};
-}
-
 Extent MeasureText(HFONT font, const std::wstring& text) {
   HDC dc = MeasuringDC();
   HGDIOBJ old = SelectObject(dc, font);

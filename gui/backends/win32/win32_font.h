@@ -31,9 +31,6 @@ class UniqueFont {
 // message font of the non-client metrics.
 [[nodiscard]] LOGFONTW ToLogFont(const FontSpec& params);
 
-// How tall the cell of the font's face is per em, as GDI draws it.
-[[nodiscard]] CellPerEm FaceCellPerEm(const FontSpec& font);
-
 // Width of the text on one line and the font's cell height.
 [[nodiscard]] Extent MeasureText(HFONT font, const std::wstring& text);
 
