@@ -112,8 +112,11 @@ inline constexpr std::int32_t kRussianCharset = 204;
 struct FontSpec {
   // Nothing: the system's GUI face.
   std::optional<std::string> name;
-  // Negative: character height in pixels without internal leading.
-  // Positive: cell height in pixels. Zero: the default size.
+  // Negative: character height in pixels without internal leading, the em
+  // size. Positive: cell height in pixels (ascent plus descent). Zero: the
+  // default size. A control's font reaches its back end with a cell height
+  // already made an em size (WindowDriver::FaceCellPerEm), unless the back
+  // end maps cell heights itself.
   std::int32_t height = 0;
   std::int32_t charset = kDefaultCharset;
   FontPitch pitch = FontPitch::Default;
@@ -125,6 +128,14 @@ struct FontSpec {
 
   [[nodiscard]] bool IsSystemDefault() const { return !name && height == 0; }
   friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+// How tall a face's cell (ascent plus descent) is per em: `cell` over `em`,
+// both in any one unit. A cell of 0: the back end maps a cell height to an
+// em itself, as its system does.
+struct CellPerEm {
+  std::int32_t cell = 1;
+  std::int32_t em = 1;
 };
 
 enum class ControlKind : std::uint8_t { Button, Label };
@@ -267,7 +278,7 @@ struct WindowSpec {
   std::string caption;  // UTF-8
   Bounds bounds;        // client size; left/top are the outer top-left on screen
   FormBorderStyle border = FormBorderStyle::Sizeable;
-  FontSpec font;
+  FontSpec font;  // as stored: its controls are given theirs resolved
 };
 
 class WindowDriver {
@@ -280,6 +291,13 @@ class WindowDriver {
   // would draw it; {0, 0} where the back end cannot measure, and the stored
   // sizes stand.
   [[nodiscard]] virtual Extent MeasureText(std::string_view /*utf8*/, const FontSpec& /*font*/) { return {}; }
+  // Optional (by default a cell as tall as the em). How tall the cell of
+  // the font's face is per em, as the back end draws it; asked of a font
+  // with a cell height, which the layer turns into an em size with it in
+  // whole pixels, rounded half up. A system that maps a cell height to an
+  // em by its own scale, which no whole em gives back, answers a cell of 0
+  // and is given the cell height.
+  [[nodiscard]] virtual CellPerEm FaceCellPerEm(const FontSpec& /*font*/) { return {}; }
   // Required. The screen the window is about to be shown on.
   [[nodiscard]] virtual ScreenGeometry Screen() = 0;
   // Required.

@@ -1,6 +1,7 @@
 // Pushes a control's state down to its native control as it changes.
 #include "gui/control.h"
 
+#include "gui/layout/em_size.h"
 #include "gui/layout/in_view.h"
 #include "gui/layout/text_fit.h"
 
@@ -45,7 +46,8 @@ void TControl::CreateHandle() {
 // A text in the system's font is laid out by the system; one in a font of
 // its own must fit the width it was designed for.
 void TControl::Layout() {
-  const FontSpec asked = scale_.ToNative(EffectiveFont());
+  FontSpec asked = scale_.ToNative(EffectiveFont());
+  ToEmSize(asked, *window_);
   // Fitting ends on the font it measured last; sizing asks for it again.
   FontSpec measured;
   Extent extent;

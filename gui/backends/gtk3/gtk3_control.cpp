@@ -119,7 +119,7 @@ void Gtk3Control::ApplyFont() {
   if (label == nullptr) {
     return;
   }
-  PangoAttrList* attributes = FontAttributes(font_, DrawnEmPixels(font_, widget_));
+  PangoAttrList* attributes = FontAttributes(font_, DrawnEmPixels(font_));
   gtk_label_set_attributes(label, attributes);
   if (attributes != nullptr) {
     pango_attr_list_unref(attributes);

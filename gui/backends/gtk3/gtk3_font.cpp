@@ -24,31 +24,23 @@ PangoFontDescription* Describe(const FontSpec& font) {
 
 }  // namespace
 
-double EmPixels(const FontSpec& font, GtkWidget* widget) {
-  if (font.height < 0) {
-    return -static_cast<double>(font.height);
-  }
-  if (font.height == 0) {
-    return 0;
-  }
-  // Cell height to em: measure the face at a known em size and scale.
-  constexpr int kProbe = 100;
+// Measured at a known em size, in Pango units.
+CellPerEm FaceCellPerEm(const FontSpec& font, GtkWidget* widget) {
+  constexpr int kProbe = 100 * PANGO_SCALE;
   PangoFontDescription* description = Describe(font);
-  pango_font_description_set_absolute_size(description, kProbe * PANGO_SCALE);
+  pango_font_description_set_absolute_size(description, kProbe);
   PangoFontMetrics* metrics =
       pango_context_get_metrics(gtk_widget_get_pango_context(widget), description, nullptr);
   const int cell = pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
   pango_font_metrics_unref(metrics);
   pango_font_description_free(description);
-  if (cell <= 0) {
-    return font.height;
-  }
-  return font.height * static_cast<double>(kProbe * PANGO_SCALE) / cell;
+  // A face without metrics: its cell height is taken as the em.
+  return cell > 0 ? CellPerEm{cell, kProbe} : CellPerEm{};
 }
 
-double DrawnEmPixels(const FontSpec& font, GtkWidget* widget) {
-  return EmPixels(font, widget) * font.squeeze / 1000.0;
-}
+double EmPixels(const FontSpec& font) { return font.height < 0 ? -static_cast<double>(font.height) : 0; }
+
+double DrawnEmPixels(const FontSpec& font) { return EmPixels(font) * font.squeeze / 1000.0; }
 
 PangoAttrList* FontAttributes(const FontSpec& font, double em_pixels) {
   if (font.IsSystemDefault()) {
@@ -87,7 +79,7 @@ void WarnIfUncovered(GtkLabel* label) {
 
 Extent MeasureText(GtkWidget* widget, const char* utf8, const FontSpec& font) {
   PangoLayout* layout = gtk_widget_create_pango_layout(widget, utf8);
-  if (PangoAttrList* attributes = FontAttributes(font, DrawnEmPixels(font, widget)); attributes != nullptr) {
+  if (PangoAttrList* attributes = FontAttributes(font, DrawnEmPixels(font)); attributes != nullptr) {
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
   }

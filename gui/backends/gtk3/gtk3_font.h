@@ -1,9 +1,9 @@
 // How a stored font becomes Pango text attributes.
 //
-// A negative height is the character height without internal leading, which
-// is the em size: -64 becomes an absolute Pango size of 64 device pixels
-// (48 pt at 96 dpi). A positive height is the cell height (ascent plus
-// descent) and is scaled to an em size by the face's own metrics.
+// A font's height comes as the em size (the character height without
+// internal leading): -64 becomes an absolute Pango size of 64 device pixels
+// (48 pt at 96 dpi). The layer makes a cell height one by the face's own
+// metrics, which Pango gives here.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -12,13 +12,16 @@
 
 namespace gui::gtk3 {
 
-// The em size in pixels the font asks for, measured with the widget's Pango
-// context; 0 for the default size.
-double EmPixels(const FontSpec& font, GtkWidget* widget);
+// The face's ascent plus descent per em, measured with the widget's Pango
+// context.
+CellPerEm FaceCellPerEm(const FontSpec& font, GtkWidget* widget);
+
+// The em size in pixels the font asks for; 0 for the default size.
+double EmPixels(const FontSpec& font);
 
 // The em size the text is drawn at: EmPixels condensed by the font's
 // squeeze. Pango cannot narrow glyphs alone, so the whole text shrinks.
-double DrawnEmPixels(const FontSpec& font, GtkWidget* widget);
+double DrawnEmPixels(const FontSpec& font);
 
 // Attributes that draw text in the font at `em_pixels` (0: default size);
 // nullptr for the system's default font. The caller owns the list.

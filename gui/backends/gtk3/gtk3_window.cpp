@@ -77,6 +77,8 @@ Extent Gtk3Window::MeasureText(std::string_view utf8, const FontSpec& font) {
   return gtk3::MeasureText(canvas_, std::string(utf8).c_str(), font);
 }
 
+CellPerEm Gtk3Window::FaceCellPerEm(const FontSpec& font) { return gtk3::FaceCellPerEm(font, canvas_); }
+
 // The primary monitor, or the first where none is marked primary. A frame is
 // the window manager's, and unknown before the window is mapped.
 ScreenGeometry Gtk3Window::Screen() {

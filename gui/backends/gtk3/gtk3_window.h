@@ -20,6 +20,7 @@ class Gtk3Window final : public WindowDriver, private NonCopyable {
 
   std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
+  [[nodiscard]] CellPerEm FaceCellPerEm(const FontSpec& font) override;
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override;
   void SetCaption(std::string_view utf8) override;

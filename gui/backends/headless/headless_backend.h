@@ -5,9 +5,9 @@
 //
 // Implements: windows and controls that keep what they are given (places,
 // texts, fonts, ranks, the zoom asked, in view or not); the focus; which
-// button a point would hit; the screen and text scale a test sets; an event
-// loop of posted actions; errors kept for the test; resources from the
-// table compiled in.
+// button a point would hit; the screen, text scale and faces' cell per em a
+// test sets; an event loop of posted actions; errors kept for the test;
+// resources from the table compiled in.
 // Lacks: drawing; input of its own (a test reports the facts); text
 // measures, unless a test gives them.
 #pragma once
@@ -81,6 +81,10 @@ class HeadlessBackend final : public EmbeddedResourcesBackend, private NonCopyab
   // are kept.
   void SetTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
   [[nodiscard]] Extent Measure(std::string_view utf8, const FontSpec& font) const;
+  // How tall every face's cell is per em; by default 1.15, as the usual
+  // sans faces.
+  void SetCellPerEm(CellPerEm face) { cell_per_em_ = face; }
+  [[nodiscard]] CellPerEm FaceCellPerEm() const { return cell_per_em_; }
 
   // For the drivers.
   void Record(std::string call) { calls_.push_back(std::move(call)); }
@@ -99,6 +103,7 @@ class HeadlessBackend final : public EmbeddedResourcesBackend, private NonCopyab
   ScreenGeometry screen_;
   double text_scale_ = 1.0;
   TextMeasure measure_;
+  CellPerEm cell_per_em_{1150, 1000};
 };
 
 }  // namespace gui::headless

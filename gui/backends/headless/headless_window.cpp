@@ -24,6 +24,8 @@ Extent HeadlessWindow::MeasureText(std::string_view utf8, const FontSpec& font) 
   return backend_->Measure(utf8, font);
 }
 
+CellPerEm HeadlessWindow::FaceCellPerEm(const FontSpec& /*font*/) { return backend_->FaceCellPerEm(); }
+
 ScreenGeometry HeadlessWindow::Screen() { return backend_->Geometry(); }
 
 void HeadlessWindow::Show() {

@@ -23,6 +23,7 @@ class HeadlessWindow final : public WindowDriver, private NonCopyable {
 
   std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
+  [[nodiscard]] CellPerEm FaceCellPerEm(const FontSpec& font) override;
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override { bounds_ = bounds; }
   void SetZoom(double zoom) override { zoom_ = zoom; }

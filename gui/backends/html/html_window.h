@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/backend.h"
+#include "gui/backends/web/web_font.h"
 
 namespace gui::html {
 
@@ -29,6 +30,7 @@ class HtmlWindow final : public WindowDriver {
   ~HtmlWindow() override;
 
   std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;
+  [[nodiscard]] CellPerEm FaceCellPerEm(const FontSpec& /*font*/) override { return web::kCellPerEm; }
   // A viewport of unknown size, where the page places the window itself.
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override { bounds_ = bounds; }

@@ -4,39 +4,22 @@
 
 namespace gui::web {
 
-namespace {
-
-// A cell height holds the face's ascent and descent, about 1.15 em for the
-// usual sans faces.
-constexpr std::int32_t kEmPerCellThousandths = 870;
-
-std::string Fallback(FontPitch pitch) { return pitch == FontPitch::Fixed ? "monospace" : "sans-serif"; }
-
-// A CSS string: the name quoted, with quotes and backslashes escaped.
-std::string Quoted(const std::string& name) {
-  std::string out = "\"";
-  for (const char c : name) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-    }
-    out += c;
-  }
-  out += '"';
-  return out;
-}
-
-}  // namespace
-
+// The name quoted as a CSS string, with quotes and backslashes escaped, then
+// the generic family for the pitch.
 CssFont ToCss(const FontSpec& font) {
   CssFont css;
-  css.family = font.name ? Quoted(*font.name) + ", " + Fallback(font.pitch) : Fallback(font.pitch);
-  if (font.height < 0) {
-    css.size = -font.height;
-  } else if (font.height > 0) {
-    css.size = (font.height * kEmPerCellThousandths + 500) / 1000;
-  } else {
-    css.size = kDefaultFontSize;
+  if (font.name) {
+    css.family += '"';
+    for (const char c : *font.name) {
+      if (c == '"' || c == '\\') {
+        css.family += '\\';
+      }
+      css.family += c;
+    }
+    css.family += "\", ";
   }
+  css.family += font.pitch == FontPitch::Fixed ? "monospace" : "sans-serif";
+  css.size = font.height < 0 ? -font.height : kDefaultFontSize;
   return css;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "gui/backend.h"
+#include "gui/backends/web/web_font.h"
 
 namespace gui::web {
 
@@ -21,6 +22,7 @@ class WebWindow final : public WindowDriver {
 
   std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
+  [[nodiscard]] CellPerEm FaceCellPerEm(const FontSpec& /*font*/) override { return kCellPerEm; }
   // The viewport, as one monitor with no frame and nothing docked, where a
   // window too large for it is drawn smaller.
   [[nodiscard]] ScreenGeometry Screen() override;

@@ -23,6 +23,10 @@ class Win32Window final : public WindowDriver, private NonCopyable {
 
   std::unique_ptr<ControlDriver> CreateControl(const ControlSpec& params, ControlSink& sink) override;
   [[nodiscard]] Extent MeasureText(std::string_view utf8, const FontSpec& font) override;
+  // GDI draws a cell height at the fractional scale that makes the cell
+  // exactly that tall (Liberation Sans Narrow at 64: 56.5 px to the em),
+  // which no whole em gives back: it is given the cell height.
+  [[nodiscard]] CellPerEm FaceCellPerEm(const FontSpec& /*font*/) override { return {0, 0}; }
   [[nodiscard]] ScreenGeometry Screen() override;
   void SetBounds(const Bounds& bounds) override;
   void SetCaption(std::string_view utf8) override;
