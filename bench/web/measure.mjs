@@ -5,7 +5,8 @@
 // markup). Every page comes from its own server on the loopback interface,
 // text gzipped as static hosts send it, and every load is cold: a fresh
 // browser context, nothing cached.
-//   weight       every file a load of the page requests, as served and gzip -9
+//   weight       every file a load of the page requests: as served, gzip -9,
+//                and as sent (text gzipped, images as they are)
 //   first frame  navigation start to the first frame that shows every
 //                control in its font; unthrottled, and under Lighthouse's
 //                mobile profile (CPU 4 × slower, 150 ms round trip,
@@ -23,10 +24,10 @@
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { extname, join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { launch } from '../../tests/e2e/web/lib/browser.mjs';
-import { serve } from '../../tests/e2e/web/lib/server.mjs';
+import { PACKED_TYPES, serve } from '../../tests/e2e/web/lib/server.mjs';
 import { open, uncoveredPoint } from '../../tests/e2e/web/lib/survey.mjs';
 import { noTarget, watchJumps, watchLoad } from './in_page.mjs';
 import { haveDrivers, measureOtherEngines } from './other_engines.mjs';
@@ -189,9 +190,13 @@ function weightOf(site, requested) {
   const files = [...new Set(requested)].filter((path) => !path.startsWith('/favicon')).map((path) => {
     const name = path === '/' ? 'index.html' : path.slice(1);
     const file = join(site, name);
-    return { name, served: statSync(file).size, gzip: gzipSize(file) };
+    const served = statSync(file).size;
+    const gzip = gzipSize(file);
+    // What goes over the wire: text gzipped, images as they are.
+    return { name, served, gzip, sent: PACKED_TYPES.has(extname(name)) ? gzip : served };
   });
-  const total = files.reduce((t, f) => ({ served: t.served + f.served, gzip: t.gzip + f.gzip }), { served: 0, gzip: 0 });
+  const total = files.reduce((t, f) => ({ served: t.served + f.served, gzip: t.gzip + f.gzip, sent: t.sent + f.sent }),
+                             { served: 0, gzip: 0, sent: 0 });
   return { files, total };
 }
 
@@ -312,8 +317,9 @@ function report({ version, built, weight, minutes, busy, frames, others, mobile,
   const peerRatio = median(frames.ours) / median(frames.peer);
   const p99 = quantile(jumps.ours, 0.99);
   const weightRows = (w) => [
-    ...w.files.map((f) => `| ${f.name} | ${f.served} B | ${f.gzip} B |`),
-    `| **all together** | **${w.total.served} B = ${kib(w.total.served)}** | **${w.total.gzip} B = ${kib(w.total.gzip)}** |`,
+    ...w.files.map((f) => `| ${f.name} | ${f.served} B | ${f.gzip} B | ${f.sent} B |`),
+    `| **all together** | **${w.total.served} B = ${kib(w.total.served)}** | **${w.total.gzip} B = ${kib(w.total.gzip)}** | ` +
+    `**${w.total.sent} B = ${kib(w.total.sent)}** |`,
   ];
   const lines = [
     '## Web page',
@@ -337,9 +343,9 @@ function report({ version, built, weight, minutes, busy, frames, others, mobile,
     `${ratio(mobile.jump.ours, mobile.frame.plain)} | ${goal(jumpRatio, 1.5)} |`,
     `| no throttling: navigation start to the first frame showing every control in its font | ${ms(median(frames.ours))} | ` +
     `${ms(median(frames.plain))} | ${ratio(frames.ours, frames.plain)} | ${goal(plainRatio, 1.1)} |`,
-    `| weight, gzip -9, every file a load requests | ${kib(weight.ours.total.gzip)} | ${kib(weight.plain.total.gzip)} | ` +
-    `${(weight.ours.total.gzip / weight.plain.total.gzip).toFixed(1)} | at most 32 KiB: ` +
-    `${weight.ours.total.gzip <= 32 * KIB ? 'met' : 'NOT met'} |`,
+    `| weight sent, every file a load requests (text gzip -9, images as they are) | ${kib(weight.ours.total.sent)} | ` +
+    `${kib(weight.plain.total.sent)} | ${(weight.ours.total.sent / weight.plain.total.sent).toFixed(1)} | at most 32 KiB: ` +
+    `${weight.ours.total.sent <= 32 * KIB ? 'met' : 'NOT met'} |`,
     ...Object.entries(others ?? {}).map(([engine, got]) => `| ${ENGINE_NAMES[engine]}, no throttling: first frame | ` +
       `${ms(median(got.ours))} | ${ms(median(got.plain))} | ${ratio(got.ours, got.plain)} | ` +
       `${goal(median(got.ours) / median(got.plain), 1.1)} |`),
@@ -376,14 +382,14 @@ function report({ version, built, weight, minutes, busy, frames, others, mobile,
     '',
     '### Weight: every file one load of the page requests',
     '',
-    '| file | as served | gzip -9 |',
-    '|---|---|---|',
+    '| file | as served | gzip -9 | sent |',
+    '|---|---|---|---|',
     ...weightRows(weight.ours),
     '',
     'The plain page:',
     '',
-    '| file | as served | gzip -9 |',
-    '|---|---|---|',
+    '| file | as served | gzip -9 | sent |',
+    '|---|---|---|---|',
     ...weightRows(weight.plain),
     '',
     '### Jump, once the page is up (no throttling)',

@@ -27,7 +27,7 @@ const TYPES = {
 // With { gzip: true } text goes gzipped to a browser that accepts it, as
 // static hosts send it; images go as they are. Each version of a file is
 // packed once, so no load waits on the packing.
-const PACKED_TYPES = new Set(['.html', '.js', '.css', '.txt', '.wasm']);
+export const PACKED_TYPES = new Set(['.html', '.js', '.css', '.txt', '.wasm']);
 const packed = new Map();
 
 export async function serve(root, { gzip = false, headers = {}, hide = [], page = null } = {}) {
