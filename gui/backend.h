@@ -264,7 +264,12 @@ struct ScreenGeometry {
   // The frame the system draws around the client area for the window's
   // border style.
   Margins frame;
-  // False where the system places windows itself (native Wayland).
+  // False where the layer cannot place the window: where the system places
+  // windows itself (native Wayland), or where the screen is not known yet
+  // (a window drawn ahead, written before any viewport exists). The back
+  // end then leaves the window where its platform puts it, or centres it
+  // where nothing else would; a window drawn ahead is placed by the layer
+  // once its program runs.
   bool can_place = true;
   // True where a window larger than the work area can be drawn smaller as
   // a whole (a page in a viewport); desktops keep windows at their size.
