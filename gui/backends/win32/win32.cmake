@@ -2,6 +2,26 @@
 # tests under Wine. Hooks: see cmake/Backends.cmake.
 survey_backend(win32 PLATFORM WIN32)
 
+# Whether the exe's tests can run here: under Wine, on an X server of
+# their own.
+function(survey_win32_wine_runs out)
+  find_program(SURVEY_WINE wine)
+  find_program(SURVEY_XVFB Xvfb)
+  if(NOT CMAKE_HOST_WIN32 AND SURVEY_WINE AND SURVEY_XVFB)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# A client of the exe's tests: a Win32 program with a wide-character main.
+function(survey_win32_client target)
+  add_executable(${target} ${ARGN})
+  if(MINGW)
+    target_link_options(${target} PRIVATE -municode)
+  endif()
+endfunction()
+
 function(survey_win32_program)
   add_executable(survey WIN32 main.cpp)
   # Icon, manifest and the stored description travel as resources of the exe.
@@ -16,9 +36,8 @@ endfunction()
 function(survey_win32_probe)
   add_executable(contract_probe native_probe.cpp display_view.cpp win32_view.cpp)
   target_link_libraries(contract_probe PRIVATE contract_cases gui_win32 oleacc ole32 survey_warnings)
-  find_program(SURVEY_WINE wine)
-  find_program(SURVEY_XVFB Xvfb)
-  if(NOT CMAKE_HOST_WIN32 AND SURVEY_WINE AND SURVEY_XVFB)
+  survey_win32_wine_runs(wine_runs)
+  if(wine_runs)
     # As the display reports it, and with a work area beside and below
     # panels; one prefix for both, one run at a time.
     set(runner ${CMAKE_CURRENT_SOURCE_DIR}/run_wine_probe.py --probe $<TARGET_FILE:contract_probe>
@@ -67,15 +86,11 @@ endfunction()
 
 function(survey_win32_soak)
   # The soak client drives the exe through the end-to-end client's helpers.
-  add_executable(survey_wine_soak wine/wine_soak.cpp)
+  survey_win32_client(survey_wine_soak wine/wine_soak.cpp)
   target_link_libraries(survey_wine_soak PRIVATE wine_automation psapi survey_warnings)
-  if(MINGW)
-    target_link_options(survey_wine_soak PRIVATE -municode)
-  endif()
 
-  find_program(SURVEY_WINE wine)
-  find_program(SURVEY_XVFB Xvfb)
-  if(NOT CMAKE_HOST_WIN32 AND SURVEY_WINE AND SURVEY_XVFB)
+  survey_win32_wine_runs(wine_runs)
+  if(wine_runs)
     add_test(NAME soak.wine_entries
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/wine_soak.py --exe $<TARGET_FILE:survey>
                      --client $<TARGET_FILE:survey_wine_soak> --entries 300 --keys 300
