@@ -11,17 +11,14 @@
 #include "contract_form.h"
 #include "counting_backend.h"
 #include "gui/form.h"
+#include "gui/non_copyable.h"
 #include "native_view.h"
 
 namespace contract {
 
-class Report {
+class Report : private gui::NonCopyable {
  public:
   Report() = default;
-  Report(const Report&) = delete;
-  Report& operator=(const Report&) = delete;
-  Report(Report&&) = delete;
-  Report& operator=(Report&&) = delete;
   virtual ~Report() = default;
   virtual void Check(bool ok, const std::string& what) = 0;
 };

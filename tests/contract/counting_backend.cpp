@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "gui/non_copyable.h"
+
 namespace contract {
 
 namespace {
@@ -27,14 +29,10 @@ class CountingControl final : public gui::ControlDriver {
   std::unique_ptr<gui::ControlDriver> inner_;
 };
 
-class CountingWindow final : public gui::WindowDriver {
+class CountingWindow final : public gui::WindowDriver, private gui::NonCopyable {
  public:
   CountingWindow(CountingBackend& owner, std::unique_ptr<gui::WindowDriver> inner)
       : owner_(owner), inner_(std::move(inner)) {}
-  CountingWindow(const CountingWindow&) = delete;
-  CountingWindow& operator=(const CountingWindow&) = delete;
-  CountingWindow(CountingWindow&&) = delete;
-  CountingWindow& operator=(CountingWindow&&) = delete;
   ~CountingWindow() override { owner_.Forget(inner_.get()); }
 
   std::unique_ptr<gui::ControlDriver> CreateControl(const gui::ControlSpec& params,

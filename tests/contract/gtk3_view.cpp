@@ -3,6 +3,7 @@
 // Ours first: Xlib's macros (None, Bool) would rename what the layer declares.
 // clang-format off
 #include "display_view.h"
+#include "gui/non_copyable.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -23,7 +24,7 @@ namespace {
 // Where the X server put each top-level window when it mapped it, heard on
 // a connection of its own: selecting on the root window through GDK's would
 // take the root's events GDK asked for.
-class MapWatch {
+class MapWatch : private gui::NonCopyable {
  public:
   MapWatch() : display_(XOpenDisplay(nullptr)) {
     if (display_ != nullptr) {
@@ -31,10 +32,6 @@ class MapWatch {
       XSync(display_, False);
     }
   }
-  MapWatch(const MapWatch&) = delete;
-  MapWatch& operator=(const MapWatch&) = delete;
-  MapWatch(MapWatch&&) = delete;
-  MapWatch& operator=(MapWatch&&) = delete;
   ~MapWatch() {
     if (display_ != nullptr) {
       XCloseDisplay(display_);
@@ -76,10 +73,6 @@ std::optional<gui::Bounds> MapWatch::FirstMapped(::Window window) {
 class Gtk3View final : public DisplayView {
  public:
   Gtk3View() : display_(gdk_x11_display_get_xdisplay(gdk_display_get_default())) {}
-  Gtk3View(const Gtk3View&) = delete;
-  Gtk3View& operator=(const Gtk3View&) = delete;
-  Gtk3View(Gtk3View&&) = delete;
-  Gtk3View& operator=(Gtk3View&&) = delete;
   ~Gtk3View() override { Forget(); }
 
   std::optional<gui::Bounds> WindowPlace() override;

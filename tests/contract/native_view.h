@@ -13,6 +13,7 @@
 
 #include "contract_cases.h"
 #include "gui/backend.h"
+#include "gui/non_copyable.h"
 
 namespace contract {
 
@@ -22,13 +23,9 @@ struct ShownMessage {
   std::string text;
 };
 
-class NativeView {
+class NativeView : private gui::NonCopyable {
  public:
   NativeView() = default;
-  NativeView(const NativeView&) = delete;
-  NativeView& operator=(const NativeView&) = delete;
-  NativeView(NativeView&&) = delete;
-  NativeView& operator=(NativeView&&) = delete;
   virtual ~NativeView() = default;
 
   // The native window with that caption has been shown: wait until it is

@@ -131,10 +131,6 @@ class Win32View final : public DisplayView {
     MoveScreen({1, 1});
     MoveScreen({0, 0});
   }
-  Win32View(const Win32View&) = delete;
-  Win32View& operator=(const Win32View&) = delete;
-  Win32View(Win32View&&) = delete;
-  Win32View& operator=(Win32View&&) = delete;
   ~Win32View() override {
     Forget();
     if (states_ != nullptr) {

@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/non_copyable.h"
 #include "gui/rtl.h"
 
 namespace survey_test {
 
-class ScriptedTicks {
+class ScriptedTicks : private gui::NonCopyable {
  public:
   explicit ScriptedTicks(std::vector<std::uint32_t> ticks) {
     Ticks() = std::move(ticks);
@@ -21,10 +22,6 @@ class ScriptedTicks {
     previous_ = rtl::SetTickSource(&Next);
   }
   ~ScriptedTicks() { rtl::SetTickSource(previous_); }
-  ScriptedTicks(const ScriptedTicks&) = delete;
-  ScriptedTicks& operator=(const ScriptedTicks&) = delete;
-  ScriptedTicks(ScriptedTicks&&) = delete;
-  ScriptedTicks& operator=(ScriptedTicks&&) = delete;
 
   static std::size_t& Calls() {
     static std::size_t calls = 0;
