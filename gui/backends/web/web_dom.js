@@ -12,7 +12,7 @@
 // decision of the layer is applied to them as to new ones, and what the
 // layer did not make of it goes. A window of another name replaces it.
 mergeInto(LibraryManager.library, {
-  $SurveyDom__deps: ['$callUserCallback'],
+  $SurveyDom__deps: ['survey_dom_finish'],
   $SurveyDom: {
     windows: [],
     controls: [],
@@ -46,13 +46,28 @@ mergeInto(LibraryManager.library, {
       return len ? UTF8ToString(ptr, len) : '';
     },
 
-    // Runs an entry point as the handler of a page event; its answer, or
-    // yes once the program has ended.
+    // Set once the program has ended: nothing calls into it any more.
+    ended: false,
+
+    // Runs an entry point of the program (main, or the handler of a page
+    // event); its answer, or yes once the program has ended. A program
+    // that ends unwinds back to here (proc_exit); anything else it throws
+    // stops it: its window goes, the notice says so, and its exit code is
+    // that of a program that failed.
     call: function(entry) {
       var answer = 1;
-      callUserCallback(function() {
-        answer = entry();
-      });
+      if (!SurveyDom.ended) {
+        try {
+          answer = entry();
+        } catch (error) {
+          if (error !== 'unwind') {
+            _survey_dom_finish(1);
+            if (window.surveyGap) {
+              window.surveyGap.fail('программа остановилась из-за ошибки', error);
+            }
+          }
+        }
+      }
       return answer !== 0;
     },
 
@@ -220,6 +235,7 @@ mergeInto(LibraryManager.library, {
   // line says the survey is closed, and how to start it again.
   survey_dom_finish__deps: ['$SurveyDom'],
   survey_dom_finish: function(status) {
+    SurveyDom.ended = true;
     document.documentElement.setAttribute('data-exit-code', String(status));
     document.querySelectorAll('[data-window]').forEach(SurveyDom.discard);
     if (status !== 0) {
@@ -239,6 +255,14 @@ mergeInto(LibraryManager.library, {
     line.append('Опрос закрыт. ', again);
     document.body.appendChild(line);
     window.close();
+  },
+
+  // exit(): the program's end shows in the page, and the program unwinds
+  // back to the page (SurveyDom.call), which goes on without it.
+  proc_exit__deps: ['survey_dom_finish'],
+  proc_exit: function(status) {
+    _survey_dom_finish(status);
+    throw 'unwind';
   },
 
   survey_dom_window_create__deps: ['$SurveyDom'],
@@ -471,6 +495,14 @@ mergeInto(LibraryManager.library, {
   // the page itself in a text element nobody sees, which keeps no text.
   survey_dom_measure_text__deps: ['$SurveyDom'],
   survey_dom_measure_text: function(ptr, len, family, familyLen, size, width, height) {
+    var font = size + 'px ' + SurveyDom.text(family, familyLen);
+    var text = SurveyDom.text(ptr, len);
+    var known = window.surveyGap && window.surveyGap.measured(font, text);
+    if (known) {
+      HEAP32[width >> 2] = known[0];
+      HEAP32[height >> 2] = known[1];
+      return;
+    }
     var ruler = SurveyDom.ruler;
     if (!ruler) {
       ruler = SurveyDom.ruler = document.createElement('span');
@@ -478,8 +510,8 @@ mergeInto(LibraryManager.library, {
       ruler.setAttribute('aria-hidden', 'true');
       document.body.appendChild(ruler);
     }
-    ruler.style.font = size + 'px ' + SurveyDom.text(family, familyLen);
-    ruler.textContent = SurveyDom.text(ptr, len);
+    ruler.style.font = font;
+    ruler.textContent = text;
     var box = ruler.getBoundingClientRect();
     ruler.textContent = '';
     HEAP32[width >> 2] = Math.ceil(box.width);

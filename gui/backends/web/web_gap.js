@@ -15,18 +15,22 @@
 //     kept in order for the program.
 //  2. Drawn: the faces have loaded, the window is laid out in them
 //     (faces-loaded), a frame has been drawn and a task after it has come
-//     (or 100 ms have passed, for a page that draws no frame).
+//     (or 100 ms have passed, for a page that draws no frame). Then the
+//     window's captions are measured in their fonts, in one layout, for
+//     the program's start to find.
 //  3. Once drawn and its block read, the WebAssembly is unpacked by the
 //     browser's own gzip and compiled away from the main thread. Where
 //     there is no DecompressionStream, it is fetched as survey.wasm
 //     instead, which the host compresses in transport.
 //  4. Once drawn and its block read, the program's script runs in the
 //     block's place; where there is no WebAssembly, survey-nowasm.js, the
-//     same program built as JavaScript, is loaded instead. On a slow
-//     network the script runs while its WebAssembly is still arriving; it
-//     takes the module once compiled (web_pre.js), waits for the faces,
-//     makes its window, taking over the one drawn, and goes live: it takes
-//     what was kept, and the notice goes (web_dom.js, survey_dom_live).
+//     same program built as JavaScript, is loaded instead. The script
+//     hands the program over (program below); on a slow network this
+//     happens while its WebAssembly is still arriving.
+//  5. Once the captions are measured and the module compiled, the program
+//     starts (web_pre.js): it makes its window, taking over the one drawn,
+//     and goes live: it takes what was kept, and the notice goes
+//     (web_dom.js, survey_dom_live).
 // A modern browser fetches neither file. Whatever fails on the way (a file
 // that does not load, a damaged WebAssembly, a program that stops) puts
 // the window away and has the notice say why.
@@ -78,20 +82,46 @@ window.surveyGap = (function() {
   }
 
   var faces = [];
-  if (win && document.fonts) {
+  if (document.fonts) {
     document.fonts.forEach(function(face) {
       faces.push(face.load().catch(noop));
     });
   }
+  var loaded = Promise.all(faces);
   // A task that runs after a frame's animation callbacks runs after that
   // frame, too.
-  var drawn = !win ? Promise.resolve() : Promise.all(faces).then(function() {
+  var drawn = !win ? loaded : loaded.then(function() {
     root.classList.add('faces-loaded');
     return new Promise(function(done) {
       setTimeout(done, 100);
       requestAnimationFrame(function() {
         after(done);
       });
+    });
+  });
+  // The captions of the window drawn ahead, measured in their fonts while
+  // the page waits for its program, all in one layout: the program's start
+  // asks for these first (web_dom.js: survey_dom_measure_text), where each
+  // would lay out the page it has just changed. Keyed as it asks.
+  var measures = {};
+  var measured = drawn.then(function() {
+    var rulers = [];
+    (win ? win.querySelectorAll('[data-control]') : []).forEach(function(control) {
+      var style = getComputedStyle(control);
+      var ruler = document.createElement('span');
+      ruler.className = 'ruler';
+      ruler.key = style.fontSize + ' ' + style.fontFamily + '\n' + control.textContent;
+      ruler.style.font = style.fontSize + ' ' + style.fontFamily;
+      ruler.textContent = control.textContent;
+      rulers.push(ruler);
+    });
+    document.body.append.apply(document.body, rulers);
+    rulers.forEach(function(ruler) {
+      var box = ruler.getBoundingClientRect();
+      measures[ruler.key] = [Math.ceil(box.width), Math.ceil(box.height)];
+    });
+    rulers.forEach(function(ruler) {
+      ruler.remove();
     });
   });
   var parsed = new Promise(function(done) {
@@ -330,20 +360,38 @@ window.surveyGap = (function() {
     });
   }
 
+  // What the runtime does not catch on the way (an instance it could not
+  // make, a constructor that failed) stops the start as well.
+  var unhandled = function(event) {
+    fail('программа остановилась из-за ошибки', event.reason);
+  };
+  window.addEventListener('unhandledrejection', unhandled);
+
   return {
-    // The program's WebAssembly module, once compiled; null where the
-    // program is JavaScript.
-    wasm: function() {
-      return module;
+    // The program's script hands itself over (see web_script.cmake): it
+    // starts once the faces have loaded and its WebAssembly is compiled;
+    // the program built as JavaScript has no module to wait for.
+    program: function(start) {
+      Promise.all([module, measured]).then(function(ready) {
+        start({wasm: ready[0]});
+      }).catch(function(error) {
+        fail('программа остановилась из-за ошибки', error);
+      });
     },
     fact: fact,
     controlOf: controlOf,
+    // Text measured ahead in that font, [width, height], until the program
+    // is live.
+    measured: function(font, text) {
+      return kept && measures[font + '\n' + text];
+    },
     fail: fail,
     // What was kept, in order, once; from then on nothing is kept or held
     // back here.
     take: function() {
       var facts = kept || [];
       kept = null;
+      window.removeEventListener('unhandledrejection', unhandled);
       listeners.forEach(function(pair) {
         win.removeEventListener(pair[0], pair[1], true);
       });

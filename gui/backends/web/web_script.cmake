@@ -26,7 +26,9 @@ if(WASM)
   file(REMOVE ${OUT}.gz)
 endif()
 file(READ ${JS} script)
-file(WRITE ${OUT}.tmp "(function(){\n${script}\n})();\n")
+# The script hands the program to the page's own script, which starts it
+# with Module.wasm, the compiled module, once it may start.
+file(WRITE ${OUT}.tmp "surveyGap.program(function(Module){\n${script}\n});\n")
 execute_process(COMMAND ${MINIFY} ${OUT}.tmp OUTPUT_VARIABLE minified RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${JS}: cannot minify it")
