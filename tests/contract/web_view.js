@@ -29,8 +29,8 @@ mergeInto(LibraryManager.library, {
     // was attached, in the order the page made them.
     changes: [],
 
-    // The probe's main is started by the web back end's own start
-    // (web_pre.js), which takes its first sleep for no end.
+    // The probe's main is started by its runtime (web_view_pre.js), which
+    // takes its first sleep for no end.
     start: function() {
       var print = out;
       out = function(text) {

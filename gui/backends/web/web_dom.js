@@ -229,8 +229,9 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // Where the program ends (called by the quit hook of web_pre.js): the
-  // window leaves the page and the exit code stays readable on the document.
+  // Where the program ends (proc_exit below, or a full runtime's quit
+  // hook): the window leaves the page and the exit code stays readable on
+  // the document.
   // A tab the visitor opened stays open whatever the page asks, so a quiet
   // line says the survey is closed, and how to start it again.
   survey_dom_finish__deps: ['$SurveyDom'],
