@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "gui/reader/lexer.h"
+#include "gui/text.h"
 
 namespace gui {
 
@@ -137,7 +137,7 @@ class Unpacker {
                      std::string(what) + " of " + std::to_string(size) + " bytes, more than the bytes left");
     }
     const std::string_view bytes = packed_.substr(at_, size);
-    if (Lexer::CheckText(bytes)) {
+    if (FindInvalidUtf8(bytes)) {
       return Damaged(start, std::string(what) + " is not UTF-8");
     }
     text.assign(bytes);
