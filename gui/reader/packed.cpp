@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "gui/text.h"
 
@@ -194,8 +195,9 @@ class Unpacker {
         !Items(count, "properties")) {
       return false;
     }
-    for (; count > 0; --count) {
-      PropertyNode& property = node.properties.emplace_back();
+    // Made at once: Items has held the count to the bytes left.
+    node.properties = std::vector<PropertyNode>(count);
+    for (PropertyNode& property : node.properties) {
       if (!String(property.name, "a property's name") || !Position(property.position) ||
           !Value(property.value)) {
         return false;
@@ -204,8 +206,9 @@ class Unpacker {
     if (!Items(count, "objects")) {
       return false;
     }
-    for (; count > 0; --count) {
-      if (!Object(node.children.emplace_back(), depth + 1)) {
+    node.children = std::vector<ObjectNode>(count);
+    for (ObjectNode& child : node.children) {
+      if (!Object(child, depth + 1)) {
         return false;
       }
     }
