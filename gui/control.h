@@ -34,7 +34,7 @@ class ControlParent {
   ~ControlParent() = default;
 };
 
-class TControl : public TComponent, public ControlSink {
+class TControl : public TComponent, public ControlSink, private FontOwner {
  public:
   explicit TControl(ControlKind kind);
   ~TControl() override;
@@ -45,7 +45,7 @@ class TControl : public TComponent, public ControlSink {
   Property<std::int32_t, TControl> Height{*this, &TControl::BoundsChanged};
   Property<std::string, TControl> Caption{*this, &TControl::CaptionChanged};
   Property<bool, TControl> ParentFont{*this, &TControl::FontChanged, true};
-  TFont Font{[this] { OwnFontChanged(); }};
+  TFont Font{this};
   std::int32_t TabOrder = -1;
   bool TabStop = false;
   TNotifyEvent OnClick;
@@ -92,7 +92,7 @@ class TControl : public TComponent, public ControlSink {
   void BoundsChanged();
   void CaptionChanged();
   void FontChanged();
-  void OwnFontChanged();
+  void OwnFontChanged() override;
   // Fits the text into the width it was given and sizes a control that
   // sizes itself; the result is what the native control is given.
   void Layout();

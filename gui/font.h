@@ -2,24 +2,38 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "gui/backend.h"
 
 namespace gui {
 
+// Who hears of each change to a font of its own.
+class FontOwner {
+ public:
+  virtual void OwnFontChanged() = 0;
+
+ protected:
+  ~FontOwner() = default;
+};
+
 class TFont {
  public:
-  explicit TFont(std::function<void()> changed = {}) : changed_(std::move(changed)) {}
+  // Nobody hears of its changes without an owner (a window's font).
+  explicit TFont(FontOwner* owner = nullptr) : owner_(owner) {}
 
   [[nodiscard]] const FontSpec& Params() const { return params_; }
 
   // "default", like no name at all, names the system's GUI face.
-  void SetName(std::string name) {
+  void SetName(std::string_view name) {
     Update([&] {
-      params_.name = name.empty() || name == "default" ? std::nullopt : std::optional(std::move(name));
+      if (name.empty() || name == "default") {
+        params_.name.reset();
+      } else {
+        params_.name.emplace(name);
+      }
     });
   }
   void SetHeight(std::int32_t height) {
@@ -39,13 +53,13 @@ class TFont {
   template <class F>
   void Update(F&& change) {
     change();
-    if (changed_) {
-      changed_();
+    if (owner_ != nullptr) {
+      owner_->OwnFontChanged();
     }
   }
 
   FontSpec params_;
-  std::function<void()> changed_;
+  FontOwner* owner_;
 };
 
 }  // namespace gui

@@ -4,18 +4,35 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string_view>
 
 #include "gui/backend.h"
 
 namespace gui {
 
-using MeasureFn = std::function<Extent(const FontSpec&)>;
-
 // The font with the largest squeeze whose measured width is at most `width`;
 // the font unchanged when it already fits, when `width` is not positive or
-// when nothing can be measured.
-[[nodiscard]] FontSpec FitText(FontSpec font, std::int32_t width, const MeasureFn& measure);
+// when nothing can be measured. `measure(font)` gives the text's Extent in
+// that font.
+template <class Measure>
+[[nodiscard]] FontSpec FitText(FontSpec font, std::int32_t width, const Measure& measure) {
+  if (width <= 0 || measure(font).width <= width) {
+    return font;
+  }
+  // Widths grow with the squeeze, though in steps (hinting, whole-pixel
+  // widths): search for the widest one that fits.
+  std::int32_t fits = 1;
+  std::int32_t too_wide = font.squeeze;
+  while (too_wide - fits > 1) {
+    const std::int32_t middle = fits + (too_wide - fits) / 2;
+    font.squeeze = middle;
+    if (measure(font).width <= width) {
+      fits = middle;
+    } else {
+      too_wide = middle;
+    }
+  }
+  font.squeeze = fits;
+  return font;
+}
 
 }  // namespace gui

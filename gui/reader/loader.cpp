@@ -86,8 +86,8 @@ class Loader {
 
   MaybeError ApplyProperties(const ObjectNode& node, std::span<const PropertyDef> properties,
                              TComponent& target) {
-    std::vector<const PropertyNode*> seen;
-    for (const PropertyNode& property : node.properties) {
+    for (auto at = node.properties.begin(); at != node.properties.end(); ++at) {
+      const PropertyNode& property = *at;
       const PropertyDef* def = FindProperty(properties, property.name);
       if (def == nullptr) {
         return ReadError{property.position,
@@ -95,14 +95,14 @@ class Loader {
                              "'; expected one of " +
                              JoinNames(properties, [](const PropertyDef& p) { return std::string(p.name); })};
       }
-      for (const PropertyNode* earlier : seen) {
+      // Its name against the properties before it.
+      for (auto earlier = node.properties.begin(); earlier != at; ++earlier) {
         if (EqualsIgnoreCase(earlier->name, property.name)) {
           return ReadError{property.position, "property '" + property.name + "' set twice (first on line " +
                                                   std::to_string(earlier->position.line) +
                                                   "); expected it once"};
         }
       }
-      seen.push_back(&property);
       AppliedValue value;
       if (auto error = Check(*def, property, value)) {
         return error;

@@ -5,8 +5,9 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
-#include "gui/reader/lexer.h"
+#include "gui/text.h"
 
 namespace gui {
 
@@ -67,30 +68,30 @@ class Unpacker {
   explicit Unpacker(std::string_view packed) : packed_(packed) {}
 
   Expected<ObjectNode> Unpack() {
-    if (!packed_.starts_with(kMagic)) {
-      return Damaged("not a packed description (it starts with no \"SVD1\")");
-    }
-    at_ = kMagic.size();
     ObjectNode root;
-    if (auto error = Object(root, 0)) {
-      return *error;
+    if (!packed_.starts_with(kMagic)) {
+      Damaged("not a packed description (it starts with no \"SVD1\")");
+    } else if (at_ = kMagic.size(); Object(root, 0) && at_ != packed_.size()) {
+      Damaged("more bytes after the description");
     }
-    if (at_ != packed_.size()) {
-      return Damaged("more bytes after the description");
+    if (error_) {
+      return *std::move(error_);
     }
     return root;
   }
 
  private:
-  using MaybeError = std::optional<ReadError>;
+  // Each step returns false once it finds the packing damaged, and error_
+  // says how: one message, one place that keeps it.
 
   // Named at the first byte of what is wrong.
-  [[nodiscard]] static ReadError Damaged(std::size_t at, std::string_view what) {
-    return ReadError{{0, 0}, "packed form, byte " + std::to_string(at) + ": " + std::string(what)};
+  bool Damaged(std::size_t at, std::string_view what) {
+    error_ = ReadError{{0, 0}, "packed form, byte " + std::to_string(at) + ": " + std::string(what)};
+    return false;
   }
-  [[nodiscard]] ReadError Damaged(std::string_view what) const { return Damaged(at_, what); }
+  bool Damaged(std::string_view what) { return Damaged(at_, what); }
 
-  MaybeError Count(std::uint32_t& value, std::string_view what) {
+  [[nodiscard]] bool Count(std::uint32_t& value, std::string_view what) {
     value = 0;
     const std::size_t start = at_;
     for (unsigned shift = 0;; shift += 7) {
@@ -109,61 +110,58 @@ class Unpacker {
       value |= static_cast<std::uint32_t>(byte & 0x7FU) << shift;
       ++at_;
       if ((byte & 0x80U) == 0) {
-        return std::nullopt;
+        return true;
       }
     }
   }
 
   // Nothing can hold more items than bytes are left.
-  MaybeError Items(std::uint32_t& count, std::string_view what) {
+  [[nodiscard]] bool Items(std::uint32_t& count, std::string_view what) {
     const std::size_t start = at_;
-    if (auto error = Count(count, what)) {
-      return error;
+    if (!Count(count, what)) {
+      return false;
     }
     if (count > packed_.size() - at_) {
       return Damaged(start, std::to_string(count) + " " + std::string(what) + ", more than the bytes left");
     }
-    return std::nullopt;
+    return true;
   }
 
-  MaybeError String(std::string& text, std::string_view what) {
+  [[nodiscard]] bool String(std::string& text, std::string_view what) {
     const std::size_t start = at_;
     std::uint32_t size = 0;
-    if (auto error = Count(size, std::string(what) + "'s length")) {
-      return error;
+    if (!Count(size, std::string(what) + "'s length")) {
+      return false;
     }
     if (size > packed_.size() - at_) {
       return Damaged(start,
                      std::string(what) + " of " + std::to_string(size) + " bytes, more than the bytes left");
     }
     const std::string_view bytes = packed_.substr(at_, size);
-    if (Lexer::CheckText(bytes)) {
+    if (FindInvalidUtf8(bytes)) {
       return Damaged(start, std::string(what) + " is not UTF-8");
     }
     text.assign(bytes);
     at_ += size;
-    return std::nullopt;
+    return true;
   }
 
-  MaybeError Position(SourcePosition& position) {
+  [[nodiscard]] bool Position(SourcePosition& position) {
     const std::size_t start = at_;
     std::uint32_t line = 0;
     std::uint32_t column = 0;
-    if (auto error = Count(line, "a line")) {
-      return error;
-    }
-    if (auto error = Count(column, "a column")) {
-      return error;
+    if (!Count(line, "a line") || !Count(column, "a column")) {
+      return false;
     }
     constexpr auto kMax = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
     if (line == 0 || column == 0 || line > kMax || column > kMax) {
       return Damaged(start, "a position outside any text");
     }
     position = {static_cast<std::int32_t>(line), static_cast<std::int32_t>(column)};
-    return std::nullopt;
+    return true;
   }
 
-  MaybeError Value(ValueNode& value) {
+  [[nodiscard]] bool Value(ValueNode& value) {
     if (at_ == packed_.size()) {
       return Damaged("ends before a value");
     }
@@ -175,63 +173,51 @@ class Unpacker {
     value.kind = static_cast<ValueNode::Kind>(kind);
     if (value.kind == ValueNode::Kind::Integer) {
       std::uint32_t bits = 0;
-      if (auto error = Count(bits, "an integer")) {
-        return error;
+      if (!Count(bits, "an integer")) {
+        return false;
       }
       const std::uint32_t magnitude = bits >> 1U;
       value.integer =
           (bits & 1U) != 0 ? -static_cast<std::int32_t>(magnitude) - 1 : static_cast<std::int32_t>(magnitude);
-    } else if (auto error = String(value.text, "a value")) {
-      return error;
+    } else if (!String(value.text, "a value")) {
+      return false;
     }
     return Position(value.position);
   }
 
-  MaybeError Object(ObjectNode& node, int depth) {
+  [[nodiscard]] bool Object(ObjectNode& node, int depth) {
     if (depth >= kMaxDepth) {
       return Damaged("objects nested more than " + std::to_string(kMaxDepth) + " deep");
     }
-    if (auto error = String(node.name, "an object's name")) {
-      return error;
-    }
-    if (auto error = Position(node.position)) {
-      return error;
-    }
-    if (auto error = String(node.class_name, "a class name")) {
-      return error;
-    }
-    if (auto error = Position(node.class_position)) {
-      return error;
-    }
     std::uint32_t count = 0;
-    if (auto error = Items(count, "properties")) {
-      return error;
+    if (!String(node.name, "an object's name") || !Position(node.position) ||
+        !String(node.class_name, "a class name") || !Position(node.class_position) ||
+        !Items(count, "properties")) {
+      return false;
     }
-    for (; count > 0; --count) {
-      PropertyNode& property = node.properties.emplace_back();
-      if (auto error = String(property.name, "a property's name")) {
-        return error;
-      }
-      if (auto error = Position(property.position)) {
-        return error;
-      }
-      if (auto error = Value(property.value)) {
-        return error;
+    // Made at once: Items has held the count to the bytes left.
+    node.properties = std::vector<PropertyNode>(count);
+    for (PropertyNode& property : node.properties) {
+      if (!String(property.name, "a property's name") || !Position(property.position) ||
+          !Value(property.value)) {
+        return false;
       }
     }
-    if (auto error = Items(count, "objects")) {
-      return error;
+    if (!Items(count, "objects")) {
+      return false;
     }
-    for (; count > 0; --count) {
-      if (auto error = Object(node.children.emplace_back(), depth + 1)) {
-        return error;
+    node.children = std::vector<ObjectNode>(count);
+    for (ObjectNode& child : node.children) {
+      if (!Object(child, depth + 1)) {
+        return false;
       }
     }
-    return std::nullopt;
+    return true;
   }
 
   std::string_view packed_;
   std::size_t at_ = 0;
+  std::optional<ReadError> error_;
 };
 
 }  // namespace

@@ -73,7 +73,7 @@ constexpr std::array<PropertyDef, 5> FontProperties() {
       {"Font.Name",
        ValueType::String,
        {},
-       [](TComponent& c, const AppliedValue& v) { As<T>(c).Font.SetName(std::string(v.text)); }},
+       [](TComponent& c, const AppliedValue& v) { As<T>(c).Font.SetName(v.text); }},
       {"Font.Height",
        ValueType::Integer,
        {},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@
 namespace survey_test {
 namespace {
 
+using MeasureFn = std::function<gui::Extent(const gui::FontSpec&)>;
+
 // A face whose text is `natural` pixels wide at full width, drawn in whole
 // pixels, or (stepped) in whole steps of a character width as GDI's lfWidth
 // gives them.
-gui::MeasureFn Face(std::int32_t natural, std::int32_t step = 1) {
+MeasureFn Face(std::int32_t natural, std::int32_t step = 1) {
   return [natural, step](const gui::FontSpec& font) {
     const std::int32_t exact = natural * font.squeeze / 1000;
     return gui::Extent{exact / step * step, 20};
@@ -37,7 +40,7 @@ TEST(TextFit, CondensesJustEnoughAndNoMore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const gui::MeasureFn measure = Face(c.natural, c.step);
+    const MeasureFn measure = Face(c.natural, c.step);
     const gui::FontSpec fitted = gui::FitText({"Arial Narrow", -64}, c.width, measure);
     EXPECT_LT(fitted.squeeze, 1000);
     EXPECT_LE(measure(fitted).width, c.width);
@@ -53,7 +56,7 @@ TEST(TextFit, LeavesTheFontAloneWhenNothingIsToBeDone) {
   const gui::FontSpec font{"Arial Narrow", -64};
   struct Case {
     const char* what;
-    gui::MeasureFn measure;
+    MeasureFn measure;
     std::int32_t width;
   };
   const std::vector<Case> cases = {
