@@ -15,9 +15,9 @@
 //     kept in order for the program.
 //  2. Drawn: the faces have loaded, the window is laid out in them
 //     (faces-loaded), a frame has been drawn and a task after it has come
-//     (or 100 ms have passed, for a page that draws no frame). Then the
-//     window's captions are measured in their fonts, in one layout, for
-//     the program's start to find.
+//     (or 100 ms have passed, for a page that draws no frame). In a later
+//     task the window's captions are measured in their fonts, in one
+//     layout, for the program's start to find.
 //  3. Once drawn and its block read, the WebAssembly is unpacked by the
 //     browser's own gzip and compiled away from the main thread. Where
 //     there is no DecompressionStream, it is fetched as survey.wasm
@@ -102,9 +102,12 @@ window.surveyGap = (function() {
   // The captions of the window drawn ahead, measured in their fonts while
   // the page waits for its program, all in one layout: the program's start
   // asks for these first (web_dom.js: survey_dom_measure_text), where each
-  // would lay out the page it has just changed. Keyed as it asks.
+  // would lay out the page it has just changed. Keyed as it asks. In a task
+  // of its own, behind whatever the first frame's own tasks are.
   var measures = {};
   var measured = drawn.then(function() {
+    return new Promise(after);
+  }).then(function() {
     var rulers = [];
     (win ? win.querySelectorAll('[data-control]') : []).forEach(function(control) {
       var style = getComputedStyle(control);
