@@ -372,8 +372,9 @@ window.surveyGap = (function() {
 
   return {
     // The program's script hands itself over (see web_script.cmake): it
-    // starts once the faces have loaded and its WebAssembly is compiled;
-    // the program built as JavaScript has no module to wait for.
+    // starts once the captions are measured, in their loaded faces, and its
+    // WebAssembly is compiled; the program built as JavaScript has no
+    // module to wait for.
     program: function(start) {
       Promise.all([module, measured]).then(function(ready) {
         start({wasm: ready[0]});
