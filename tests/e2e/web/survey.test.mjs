@@ -610,6 +610,11 @@ describe('a browser or host where the survey cannot start', () => {
       notice: 'Опрос не может начаться: не загрузился файл survey.wasm.' },
     { what: 'a damaged WebAssembly', serve: { page: damaged },
       notice: 'Опрос не может начаться: программа в странице повреждена.' },
+    // The program takes the window drawn ahead over as it starts, and no
+    // longer marks it busy; what the page throws back at it stops it.
+    { what: 'a program that stops with an error as it starts',
+      init: "Element.prototype.removeAttribute = function() { throw new Error('not here'); }",
+      notice: 'Опрос не может начаться: программа остановилась из-за ошибки.' },
   ];
   for (const { what, serve: hosting, context, init, notice } of CASES) {
     test(`${what}: a notice in words, and no window`, async () => {
