@@ -615,6 +615,9 @@ describe('a browser or host where the survey cannot start', () => {
     { what: 'a program that stops with an error as it starts',
       init: "Element.prototype.removeAttribute = function() { throw new Error('not here'); }",
       notice: 'Опрос не может начаться: программа остановилась из-за ошибки.' },
+    { what: 'a module the browser cannot make an instance of',
+      init: "WebAssembly.instantiate = () => Promise.reject(new WebAssembly.LinkError('no instance here'))",
+      notice: 'Опрос не может начаться: программа остановилась из-за ошибки.' },
   ];
   for (const { what, serve: hosting, context, init, notice } of CASES) {
     test(`${what}: a notice in words, and no window`, async () => {
