@@ -17,7 +17,6 @@ mergeInto(LibraryManager.library, {
     windows: [],
     controls: [],
     focusing: false,
-    ruler: null,
     // The window drawn ahead of the program, until the first window made
     // has looked at it.
     ahead: undefined,
@@ -492,31 +491,13 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // One line of text as a control draws it, in whole pixels: laid out by
-  // the page itself in a text element nobody sees, which keeps no text.
+  // One line of text as a control draws it, in whole pixels (web_gap.js:
+  // measure).
   survey_dom_measure_text__deps: ['$SurveyDom'],
   survey_dom_measure_text: function(ptr, len, family, familyLen, size, width, height) {
-    var font = size + 'px ' + SurveyDom.text(family, familyLen);
-    var text = SurveyDom.text(ptr, len);
-    var known = window.surveyGap && window.surveyGap.measured(font, text);
-    if (known) {
-      HEAP32[width >> 2] = known[0];
-      HEAP32[height >> 2] = known[1];
-      return;
-    }
-    var ruler = SurveyDom.ruler;
-    if (!ruler) {
-      ruler = SurveyDom.ruler = document.createElement('span');
-      ruler.className = 'ruler';
-      ruler.setAttribute('aria-hidden', 'true');
-      document.body.appendChild(ruler);
-    }
-    ruler.style.font = font;
-    ruler.textContent = text;
-    var box = ruler.getBoundingClientRect();
-    ruler.textContent = '';
-    HEAP32[width >> 2] = Math.ceil(box.width);
-    HEAP32[height >> 2] = Math.ceil(box.height);
+    var box = window.surveyGap.measure(size + 'px ' + SurveyDom.text(family, familyLen), SurveyDom.text(ptr, len));
+    HEAP32[width >> 2] = box[0];
+    HEAP32[height >> 2] = box[1];
   },
 
   // The program is live: what the visitor did to the window drawn ahead of

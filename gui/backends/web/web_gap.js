@@ -1,8 +1,8 @@
 // The page's start-up, from its first byte until its program is live, and
 // the one translation of the page's events into the facts the program
 // takes (the kind, the pointer, its place in the window's own pixels, the
-// control by name, the key), which the program's own driver (web_dom.js)
-// uses too.
+// control by name, the key) and the one way text is measured, both of which
+// the program's own driver (web_dom.js) uses too.
 //
 // The page holds, in this order: the window the build drew (the markup of
 // the HTML back end), the page's faces (data blocks), this script, a
@@ -99,32 +99,44 @@ window.surveyGap = (function() {
       });
     });
   });
+  // Lines of text as a control draws them, [width, height] in whole
+  // pixels each: laid out by the page itself, all in one layout, in
+  // elements nobody sees, which are taken away again.
+  function measureAll(texts) {
+    var rulers = texts.map(function(text) {
+      var ruler = document.createElement('span');
+      ruler.className = 'ruler';
+      ruler.setAttribute('aria-hidden', 'true');
+      ruler.style.font = text[0];
+      ruler.textContent = text[1];
+      return ruler;
+    });
+    document.body.append.apply(document.body, rulers);
+    var boxes = rulers.map(function(ruler) {
+      var box = ruler.getBoundingClientRect();
+      return [Math.ceil(box.width), Math.ceil(box.height)];
+    });
+    rulers.forEach(function(ruler) {
+      ruler.remove();
+    });
+    return boxes;
+  }
+
   // The captions of the window drawn ahead, measured in their fonts while
-  // the page waits for its program, all in one layout: the program's start
-  // asks for these first (web_dom.js: survey_dom_measure_text), where each
-  // would lay out the page it has just changed. Keyed as it asks. In a task
-  // of its own, behind whatever the first frame's own tasks are.
+  // the page waits for its program: the program's start asks for these
+  // first (measure below), where each would lay out the page it has just
+  // changed. Keyed as it asks. In a task of its own, behind whatever the
+  // first frame's own tasks are.
   var measures = {};
   var measured = drawn.then(function() {
     return new Promise(after);
   }).then(function() {
-    var rulers = [];
-    (win ? win.querySelectorAll('[data-control]') : []).forEach(function(control) {
+    var texts = Array.from(win ? win.querySelectorAll('[data-control]') : [], function(control) {
       var style = getComputedStyle(control);
-      var ruler = document.createElement('span');
-      ruler.className = 'ruler';
-      ruler.key = style.fontSize + ' ' + style.fontFamily + '\n' + control.textContent;
-      ruler.style.font = style.fontSize + ' ' + style.fontFamily;
-      ruler.textContent = control.textContent;
-      rulers.push(ruler);
+      return [style.fontSize + ' ' + style.fontFamily, control.textContent];
     });
-    document.body.append.apply(document.body, rulers);
-    rulers.forEach(function(ruler) {
-      var box = ruler.getBoundingClientRect();
-      measures[ruler.key] = [Math.ceil(box.width), Math.ceil(box.height)];
-    });
-    rulers.forEach(function(ruler) {
-      ruler.remove();
+    measureAll(texts).forEach(function(box, i) {
+      measures[texts[i].join('\n')] = box;
     });
   });
   var parsed = new Promise(function(done) {
@@ -384,10 +396,10 @@ window.surveyGap = (function() {
     },
     fact: fact,
     controlOf: controlOf,
-    // Text measured ahead in that font, [width, height], until the program
-    // is live.
-    measured: function(font, text) {
-      return kept && measures[font + '\n' + text];
+    // A line of text in a font (CSS), [width, height]: as measured ahead
+    // until the program is live, else now.
+    measure: function(font, text) {
+      return kept && measures[font + '\n' + text] || measureAll([[font, text]])[0];
     },
     fail: fail,
     // What was kept, in order, once; from then on nothing is kept or held
